@@ -5,6 +5,7 @@
 ChordsProcessor::ChordsProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    setOutput (isStandalone() ? "piano" : "");
     roll();
     startTimer (50);
 }

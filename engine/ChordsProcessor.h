@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChordModel.h"
+#include "MidiOutputHolder.h"
 #include "Voicing.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -58,6 +59,10 @@ public:
     // Voicing and its hand-off to the audio thread.
     void rebuildVoicing (bool restart);
     int swapInPendingVoicing();
+
+    // Where the chords go: a built-in sound key, a MIDI device identifier, or empty for the host.
+    void setOutput (const juce::String& key);
+    juce::String getOutputName() const;
 
     //==============================================================================
     // Message-thread settings and series.
@@ -121,6 +126,7 @@ public:
     int soundingNotes[16] {};
     int numSoundingNotes = 0;
     std::atomic<bool> autoRollRequested { false };
+    MidiOutputHolder midiOut;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordsProcessor)
