@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build needs on Debian 12 (only the packages that are
 # missing, through sudo when not root) and prepares the piano recordings.
+# With --windows, also what the 64-bit Windows build and its tests under Wine
+# need, including the libraries built from Debian's sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+windows=false
+[ "${1:-}" = "--windows" ] && windows=true
 
 packages=(
     # the build
@@ -12,6 +17,9 @@ packages=(
     # the piano renderer, for checkouts without the shared recordings
     python3 fluidsynth musescore-general-soundfont-small sox libsox-fmt-base vorbis-tools
 )
+if $windows; then
+    packages+=(g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64 dpkg-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -35,4 +43,8 @@ if [ ! -f ../shared/assets/piano/p060_soft.ogg ]; then
         tools/render-piano.sh .assets/piano.partial
         mv .assets/piano.partial .assets/piano
     fi
+fi
+
+if $windows; then
+    tools/windows/setup-libraries.sh
 fi

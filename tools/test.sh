@@ -1,12 +1,29 @@
 #!/usr/bin/env bash
-# Sets up, builds everything and runs every test.
+# Sets up, builds everything and runs every test: the Linux build (build/),
+# then the 64-bit Windows build (build-windows/) with its tests under Wine.
+# HARMONAUT_SKIP_WINDOWS=1 leaves Windows out for a quick local run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/setup.sh
-tools/build.sh
+windows=true
+[ -z "${HARMONAUT_SKIP_WINDOWS:-}" ] || windows=false
+
+if $windows; then tools/setup.sh --windows; else tools/setup.sh; fi
 
 # The GUI tests need a display; give them a virtual one when there is none.
 wrap=()
 [ -n "${DISPLAY:-}" ] || wrap=(xvfb-run -a -s "-screen 0 1280x900x24")
-(cd build && "${wrap[@]}" ctest --output-on-failure -j "$(nproc)")
+
+# Both platforms run, whatever the first one's result; either failing fails.
+status=0
+tools/build.sh
+(cd build && "${wrap[@]}" ctest --output-on-failure -j "$(nproc)") || status=1
+
+if $windows; then
+    tools/build-windows.sh
+    (cd build-windows && "${wrap[@]}" ctest --output-on-failure -j "$(nproc)") || status=1
+else
+    echo "Windows build and tests skipped (HARMONAUT_SKIP_WINDOWS)"
+fi
+
+exit $status

@@ -2,9 +2,16 @@
 # Starts the standalone application on its own Xvfb display with a throw-away
 # HOME, checks that it stays up and shows its window, saves a screenshot,
 # closes it through its window and checks that it exits cleanly and saves its
-# settings. Usage: standalone_smoke.sh APP XWINDOW OUTDIR [NAME] [-- APP_ARGS...]
+# settings. With --wine=WINE, APP is the Windows .exe, run by that Wine loader
+# in a throw-away prefix, where the settings go to %APPDATA%\<product>.
+# Usage: standalone_smoke.sh [--wine=WINE] APP XWINDOW OUTDIR [NAME] [-- APP_ARGS...]
 set -euo pipefail
 
+wine=
+if [[ "${1:-}" == --wine=* ]]; then
+    wine=${1#--wine=}
+    shift
+fi
 app=$1 xwindow=$2 outdir=$3
 name=${4:-standalone}
 shift $(( $# >= 4 ? 4 : 3 ))
@@ -14,8 +21,10 @@ title="Virel Harmonaut"
 mkdir -p "$outdir"
 work=$(mktemp -d)
 app_pid= xvfb_pid=
+wine_run="$(dirname "$0")/../support/wine-run.sh"
 cleanup() {
     [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null || true
+    [ -z "$wine" ] || "$wine_run" "$work/wine" "$wine" --end
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -32,16 +41,23 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 "$xwindow" prepare
 
-# No sound card here: a null ALSA device lets the audio callback run.
+launch=("$app")
+# wine-run.sh boots the prefix in $work/wine and gives Wine its HOME there.
+[ -z "$wine" ] || launch=("$wine_run" "$work/wine" "$wine" "$app")
+
+# No sound card here: a null ALSA device lets the audio callback run (Wine's
+# ALSA driver reads the same file).
 export HOME="$work/home"
+[ -z "$wine" ] || HOME="$work/wine/home"
 mkdir -p "$HOME"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc"
 
-"$app" "$@" > "$work/app.log" 2>&1 &
+"${launch[@]}" "$@" > "$work/app.log" 2>&1 &
 app_pid=$!
 
+# Booting a Wine prefix comes first under Wine, hence the long wait.
 window=
-for _ in $(seq 300); do
+for _ in $(seq 600); do
     kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "application exited during start-up"; }
     window=$("$xwindow" find "$title" || true)
     [ -n "$window" ] && break
@@ -64,6 +80,11 @@ app_pid=
 [ "$status" -eq 0 ] || { cat "$work/app.log" >&2; fail "application exited with status $status"; }
 
 settings="$HOME/.config/$title.settings"
-[ -f "$settings" ] || fail "the shell saved no settings"
+if [ -n "$wine" ]; then
+    # JUCE keeps it in a folder named after the product in %APPDATA% (of
+    # whichever user Wine runs as).
+    settings=$(find "$work/wine/prefix/drive_c/users" -path "*/AppData/Roaming/$title/$title.settings" -print -quit)
+fi
+[ -n "$settings" ] && [ -f "$settings" ] || fail "the shell saved no settings"
 cp "$settings" "$outdir/$name.settings"
 echo "screenshot: $outdir/$name.png"

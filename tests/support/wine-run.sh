@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a Windows test program under Wine in a prefix of the build folder's own,
+# never the user's ~/.wine. The first program of a test run boots the prefix
+# (about 8 s) with a wineserver that outlives each program by a minute, and the
+# rest share both (a wineserver start alone costs seconds); "--end" stops that
+# wineserver and deletes the prefix, so every test run starts from a fresh one.
+# Usage: wine-run.sh DIR WINE PROGRAM [ARGS...] | wine-run.sh DIR WINE --end
+set -euo pipefail
+
+dir=$1 wine=$2
+shift 2
+
+export WINEPREFIX="$dir/prefix" WINEDEBUG=-all
+# Wine's own links into the user's folders and caches point here instead.
+export HOME="$dir/home"
+# No Mono or Gecko installer, no menu entries.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+wineserver="$(dirname "$wine")/wineserver"
+
+if [ "${1:-}" = "--end" ]; then
+    if [ -d "$WINEPREFIX" ]; then
+        "$wineserver" -k 2> /dev/null || true
+        "$wineserver" -w 2> /dev/null || true
+    fi
+    rm -rf "$dir"
+    exit 0
+fi
+
+mkdir -p "$HOME"
+(
+    flock 9
+    if [ ! -f "$dir/booted" ]; then
+        rm -rf "$WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        # What outlives this program (the wineserver, Wine's services) must
+        # hold neither the lock nor the output that CTest waits to see closed.
+        "$wineserver" -p60 < /dev/null > "$dir/wineserver.log" 2>&1 9>&-
+        "$wine" wineboot -i < /dev/null > "$dir/wineboot.log" 2>&1 9>&-
+        touch "$dir/booted"
+    fi
+) 9> "$dir/lock"
+
+exec "$wine" "$@"
