@@ -21,8 +21,9 @@ namespace
 
     // Room for the busiest block: the note-offs and controller of a stop and of
     // a panic, plus 32 notes for every chord start. A chord lasts at least four
-    // beats at 300 bpm; three more starts cover a jump, a restart and a shrunk
-    // series on the host's clock. Each event is counted at a generous 16 bytes.
+    // beats at 300 bpm; three starts more cover the chord at the block's start,
+    // a jump and a series that shrank under the host's clock. Each event is
+    // counted at a generous 16 bytes.
     size_t blockMidiBytesFor (double sampleRate, int maximumBlockSize)
     {
         const auto shortestChord = std::max (1.0, sampleRate * 60.0 / 300.0 * 4.0);
@@ -105,6 +106,9 @@ double ChordsProcessor::readHostPosition()
 
 void ChordsProcessor::handleStartAndStop (bool isPlaying, bool standalone)
 {
+    // After a re-prepare, notes can still sound without a stop edge; they end as at a stop.
+    const auto stopping = ! isPlaying && (wasPlaying || numSoundingNotes > 0);
+
     if (isPlaying && ! wasPlaying)
     {
         chordIndex = 0;
@@ -116,8 +120,7 @@ void ChordsProcessor::handleStartAndStop (bool isPlaying, bool standalone)
         // A restart that waits is used up here: playback starts at chord 0 anyway.
         swapInPendingVoicing();
     }
-    // Notes can still sound without a stop edge after a re-prepare.
-    else if (! isPlaying && (wasPlaying || numSoundingNotes > 0))
+    else if (stopping)
     {
         allNotesOff (blockMidi, 0);
         addAllNotesOffController (blockMidi, 0);
@@ -338,10 +341,16 @@ void ChordsProcessor::advanceHostTransport (juce::MidiBuffer& midi, int numSampl
     auto x = std::isfinite (ppqPosition) ? std::max (ppqPosition, 0.0) : 0.0;
     int done = 0;
 
+    // Each sample stands for the half sample around it, so a boundary is taken
+    // on the sample nearest to it: neither a rounded step that stops just short
+    // of it nor a host position a hair before it holds the old chord longer.
+    const auto halfSample = 0.5 / samplesPerBeat;
+
     while (done < numSamples)
     {
         const auto numChords = std::max (static_cast<int> (activeVoicing.size()), 1);
-        const auto d = std::fmod (x, numChords * beatsPerChord);
+        const auto ahead = x + halfSample;
+        const auto d = std::fmod (ahead, numChords * beatsPerChord);
         const auto slot = juce::jlimit (0, numChords - 1, static_cast<int> (d / beatsPerChord));
 
         if (slot != chordIndex || forceChordChange)
@@ -358,10 +367,10 @@ void ChordsProcessor::advanceHostTransport (juce::MidiBuffer& midi, int numSampl
             requestAutoRollAtLastChord();
         }
 
-        // The allowance keeps a step that rounding stopped just short of a
-        // boundary from ending on that same boundary again.
-        const auto nextBeat = std::floor (x + 0.0001) + 1.0;
-        const auto nextChord = (std::floor (d / beatsPerChord + 0.0001) + 1.0) * beatsPerChord + x - d;
+        // The pass's start comes first so that whole-beat boundaries stay exact.
+        const auto passStart = ahead - d;
+        const auto nextBeat = std::floor (ahead) + 1.0;
+        const auto nextChord = passStart + (std::floor (d / beatsPerChord) + 1.0) * beatsPerChord;
         const auto rounded = std::llround ((std::min (nextChord, nextBeat) - x) * samplesPerBeat);
         const auto step = rounded >= 1 ? static_cast<int> (std::min<long long> (numSamples - done, rounded)) : 1;
 

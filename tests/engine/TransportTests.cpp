@@ -425,6 +425,34 @@ TEST (HostTransport, ChordChangesInsideABlockAtTheClampedTempo)
     EXPECT_EQ (rig.processor->bpm, 400.0f);
 }
 
+TEST (HostTransport, ChordChangesOnTheSampleNearestTheBoundary)
+{
+    struct Case { double bpm, samplesAhead; int offset; };
+    const Case cases[] {
+        { 120.0, 100.0, 100 },
+        { 120.0, 5512.5, 5513 },  // a tie rounds up
+        { 128.0, 767.4, 767 },  // 20671.875 samples a beat: boundaries fall between samples
+        { 128.0, 767.6, 768 },
+        { 120.0, 1.0e-7, 0 },   // a host position a hair before the bar line
+        { 120.0, -0.3, 0 },     // or just after it
+    };
+
+    for (const auto& c : cases)
+    {
+        TransportRig rig (Wrapper::plugin);
+        rig.setSeries ({ makeChord ("C"), makeChord ("F#") });
+        rig.hostPlaying = true;
+        rig.hostBpm = c.bpm;
+        rig.render (1);
+
+        rig.ppq = 4.0 - c.samplesAhead * c.bpm / (60.0 * 44100.0);
+        const auto block = rig.render (8192);
+
+        EXPECT_EQ (block, notesOff (rig.voiced (0), c.offset) + notesOn (rig.voiced (1), c.offset))
+            << c.bpm << " bpm, " << c.samplesAhead << " samples ahead";
+    }
+}
+
 TEST (HostTransport, HostWithoutPositionHoldsTheFirstChord)
 {
     TransportRig rig (Wrapper::plugin);
