@@ -10,3 +10,6 @@ tools/build.sh
 wrap=()
 [ -n "${DISPLAY:-}" ] || wrap=(xvfb-run -a -s "-screen 0 1280x900x24")
 (cd build && "${wrap[@]}" ctest --output-on-failure -j "$(nproc)")
+
+# The message/audio hand-off under ThreadSanitizer, in a build folder of its own.
+tools/check-tsan.sh
