@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds everything and runs every test: the Linux build (build/),
-# then the 64-bit Windows build (build-windows/) with its tests under Wine.
-# HARMONAUT_SKIP_WINDOWS=1 leaves Windows out for a quick local run.
+# Sets up, builds everything and runs every test: the Linux build (build/) with
+# the ThreadSanitizer run, then the 64-bit Windows build (build-windows/) with
+# its tests under Wine. HARMONAUT_SKIP_WINDOWS=1 leaves Windows out for a quick
+# local run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,9 @@ wrap=()
 status=0
 tools/build.sh
 (cd build && "${wrap[@]}" ctest --output-on-failure -j "$(nproc)") || status=1
+
+# The message/audio hand-off under ThreadSanitizer, in a build folder of its own.
+tools/check-tsan.sh || status=1
 
 if $windows; then
     tools/build-windows.sh
