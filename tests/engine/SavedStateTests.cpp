@@ -9,15 +9,15 @@ namespace
     constexpr auto standalone = juce::AudioProcessor::wrapperType_Undefined;
     constexpr auto plugin = juce::AudioProcessor::wrapperType_VST3;
 
-    const juce::String header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
 
     /** A block as the container lays it out, with a chosen length field. */
-    juce::MemoryBlock containerOf (const juce::String& text, int lengthField, bool terminated = true)
+    juce::MemoryBlock containerOf (const std::string& text, int lengthField, bool terminated = true)
     {
         juce::MemoryOutputStream out;
         out.writeInt (0x21324356);
         out.writeInt (lengthField);
-        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        out.write (text.data(), text.size());
 
         if (terminated)
             out.writeByte (0);
@@ -25,10 +25,10 @@ namespace
         return out.getMemoryBlock();
     }
 
-    juce::MemoryBlock blockOf (const juce::String& xml)
+    juce::MemoryBlock blockOf (const std::string& xml)
     {
         const auto text = header + xml;
-        return containerOf (text, static_cast<int> (text.getNumBytesAsUTF8()));
+        return containerOf (text, static_cast<int> (text.size()));
     }
 
     void load (ChordsProcessor& p, const juce::MemoryBlock& block)
@@ -188,11 +188,11 @@ TEST (SavedState, IgnoresBlocksThatAreNotItsOwn)
         return block;
     };
 
-    juce::String deepNesting;
+    std::string deepNesting;
     for (int i = 0; i < 600; ++i)
-        deepNesting << "<a>";
+        deepNesting += "<a>";
     for (int i = 0; i < 600; ++i)
-        deepNesting << "</a>";
+        deepNesting += "</a>";
 
     const std::pair<const char*, juce::MemoryBlock> cases[] {
         { "empty", {} },
@@ -206,6 +206,10 @@ TEST (SavedState, IgnoresBlocksThatAreNotItsOwn)
         { "root in other letter case", blockOf ("<chordsstate bpm=\"90\"/>") },
         { "document type", blockOf ("<!DOCTYPE ChordsState [<!ENTITY t \"90\">]><ChordsState bpm=\"&t;\"/>") },
         { "deep nesting", blockOf ("<ChordsState bpm=\"90\">" + deepNesting + "</ChordsState>") },
+        { "end inside a character reference", blockOf ("<ChordsState bpm=\"90\">&#x4") },
+        { "processing instruction in an element", blockOf ("<ChordsState bpm=\"90\"><?pi?>text</ChordsState>") },
+        { "broken UTF-8", blockOf ("<ChordsState bpm=\"90\" output=\"\xc3\"/>") },
+        { "stray continuation byte", blockOf ("<ChordsState bpm=\"90\" output=\"\x80\"/>") },
     };
 
     for (const auto& [name, block] : cases)
@@ -229,7 +233,7 @@ TEST (SavedState, IgnoresBlocksThatAreNotItsOwn)
 TEST (SavedState, ReadsTheDeclaredTextCutToTheBlock)
 {
     const auto text = header + "<ChordsState bpm=\"90\"/>";
-    const auto textLength = static_cast<int> (text.getNumBytesAsUTF8());
+    const auto textLength = static_cast<int> (text.size());
 
     const std::pair<const char*, juce::MemoryBlock> cases[] {
         { "length beyond the block", containerOf (text, textLength + 1000) },
@@ -309,7 +313,7 @@ TEST (SavedState, ConvertsAndClampsEachSetting)
     for (const auto& [attributes, getter, expected] : cases)
     {
         auto p = makeProcessor (standalone);
-        load (*p, blockOf (juce::String ("<ChordsState ") + attributes + "/>"));
+        load (*p, blockOf (std::string ("<ChordsState ") + attributes + "/>"));
         EXPECT_EQ (getter (*p), expected) << attributes;
     }
 }
@@ -327,7 +331,7 @@ TEST (SavedState, CutsTenChordsToTheLengthAndReadsOnlyEightPins)
     p->spareChords = { fourChords[0] };
     const auto changes = p->changeCounter;
 
-    load (*p, blockOf ("<ChordsState seriesLength=\"8\"><Series>" + chords + "</Series></ChordsState>"));
+    load (*p, blockOf ("<ChordsState seriesLength=\"8\"><Series>" + chords.toStdString() + "</Series></ChordsState>"));
 
     EXPECT_EQ (p->series, std::vector<Chord> (tenChords.begin(), tenChords.begin() + 8));
     EXPECT_EQ (p->spareChords, std::vector<Chord> ({ tenChords[8], tenChords[9], fourChords[0] }));
