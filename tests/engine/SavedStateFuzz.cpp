@@ -2,7 +2,6 @@
 
 #include <juce_events/juce_events.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
