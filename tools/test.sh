@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds everything and runs every test: the Linux build (build/) with
-# the ThreadSanitizer run, then the 64-bit Windows build (build-windows/) with
-# its tests under Wine. HARMONAUT_SKIP_WINDOWS=1 leaves Windows out for a quick
+# the ThreadSanitizer and fuzzing runs, then the 64-bit Windows build
+# (build-windows/) with its tests under Wine. HARMONAUT_SKIP_WINDOWS=1 leaves Windows out for a quick
 # local run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +22,9 @@ tools/build.sh
 
 # The message/audio hand-off under ThreadSanitizer, in a build folder of its own.
 tools/check-tsan.sh || status=1
+
+# The saved-state reader under libFuzzer with AddressSanitizer and UBSan, for about a minute.
+tools/check-fuzz.sh build-fuzz 60 || status=1
 
 if $windows; then
     tools/build-windows.sh

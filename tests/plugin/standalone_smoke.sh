@@ -4,6 +4,8 @@
 # closes it through its window and checks that it exits cleanly and saves its
 # settings. With --wine=WINE, APP is the Windows .exe, run by that Wine loader
 # in a throw-away prefix, where the settings go to %APPDATA%\<product>.
+# With SMOKE_NO_AUDIO=1 the application gets no audio device, so its clock
+# never runs and what it shows stays as it started.
 # Usage: standalone_smoke.sh [--wine=WINE] APP XWINDOW OUTDIR [NAME] [-- APP_ARGS...]
 set -euo pipefail
 
@@ -50,7 +52,9 @@ launch=("$app")
 export HOME="$work/home"
 [ -z "$wine" ] || HOME="$work/wine/home"
 mkdir -p "$HOME"
-printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc"
+if [ -z "${SMOKE_NO_AUDIO:-}" ]; then
+    printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc"
+fi
 
 "${launch[@]}" "$@" > "$work/app.log" 2>&1 &
 app_pid=$!

@@ -41,4 +41,14 @@ mkdir -p "$HOME"
     fi
 ) 9> "$dir/lock"
 
-exec "$wine" "$@"
+# Wine's helper processes that a program starts (services, devices) outlive it
+# by seconds and would hold its output open, and CTest waits for that to close:
+# the program writes to a file instead, which follows to the output meanwhile.
+log=$(mktemp "$dir/output.XXXXXX")
+"$wine" "$@" > "$log" 2>&1 &
+program=$!
+tail -s 0.1 -f --pid="$program" "$log"
+status=0
+wait "$program" || status=$?
+rm -f "$log"
+exit "$status"

@@ -11,6 +11,15 @@
 #include <stdlib.h>
 #include <string.h>
 
+/* Windows come and go while the tree is walked (Wine makes short-lived ones):
+   a request about one that is gone fails, and the walk carries on. */
+static int ignoreErrors (Display* display, XErrorEvent* error)
+{
+    (void) display;
+    (void) error;
+    return 0;
+}
+
 static int propertyEquals (Display* display, Window window, const char* property, const char* text)
 {
     Atom type;
@@ -81,6 +90,8 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    XSetErrorHandler (ignoreErrors);
+
     if (prepare)
     {
         XInternAtom (display, "WM_PROTOCOLS", False);
@@ -101,7 +112,13 @@ int main (int argc, char** argv)
     if (strcmp (argv[1], "find") == 0)
     {
         XWindowAttributes attributes;
-        XGetWindowAttributes (display, window, &attributes);
+
+        if (! XGetWindowAttributes (display, window, &attributes))
+        {
+            XCloseDisplay (display);
+            return 1;
+        }
+
         printf ("0x%lx %dx%d\n", (unsigned long) window, attributes.width, attributes.height);
     }
     else
