@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChordModel.h"
+#include "ChordSynth.h"
 #include "MidiOutputHolder.h"
 #include "Voicing.h"
 
@@ -127,6 +128,7 @@ public:
     int numSoundingNotes = 0;
     std::atomic<bool> autoRollRequested { false };
     MidiOutputHolder midiOut;
+    ChordSynth synth;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordsProcessor)
