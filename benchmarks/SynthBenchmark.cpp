@@ -1,5 +1,6 @@
 #include "engine/BuiltInSounds.h"
 #include "engine/ChordSynth.h"
+#include "engine/ChordsProcessor.h"
 #include "engine/SampleBank.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -16,6 +17,10 @@
 // all 32 restruck every second (at 240 bpm a chord lasts a second), through the
 // echoes, the reverb and the soft clip. The real-time factor is ten seconds over
 // the processor time taken, best of three runs.
+//
+// Then the whole processBlock of the standalone plays each sound: 300 bpm, chords
+// spread over three octaves with sevenths, ninths and a bass note (up to 16 notes,
+// whose releases ring on into the next chord), with the metronome.
 namespace
 {
     constexpr double sampleRate = 48000.0;
@@ -106,6 +111,47 @@ namespace
         return best;
     }
 
+    struct ProcessBlockFigures
+    {
+        double realTimeFactor;
+        double busyVoices;  // on average per block
+    };
+
+    ProcessBlockFigures processBlocks (const char* soundKey)
+    {
+        ChordsProcessor processor;
+        processor.setOutput (soundKey);
+        processor.bpm = 300.0f;
+        processor.octaveMask = 7;
+        processor.useSevenths = true;
+        processor.ninths = true;
+        processor.bassNote = true;
+        processor.metronome = true;
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+        processor.roll();
+        processor.setSeriesLength (8);
+        processor.playing = true;
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer hostMidi;
+        const auto numBlocks = (int) (sampleRate * seconds) / blockSize;
+        double busy = 0.0;
+        double taken = 0.0;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            const auto start = std::clock();
+            processor.processBlock (buffer, hostMidi);
+            taken += processorSecondsSince (start);
+
+            for (const auto& voice : processor.synth.voices)
+                busy += voice.ampEnv.isActive() ? 1.0 : 0.0;
+        }
+
+        return { numBlocks * blockSize / sampleRate / taken, busy / numBlocks };
+    }
+
     const char* nameOf (SynthKernels kernels)
     {
         switch (kernels)
@@ -121,6 +167,9 @@ namespace
 
 int main()
 {
+    // The processor starts a timer, which needs the message manager.
+    const juce::ScopedJuceInitialiser_GUI juce;
+
     // The piano recordings: the process's first load, then fresh decodes, in wall time.
     const auto firstLoadStart = std::chrono::steady_clock::now();
     const auto zones = getSampleBank().size();
@@ -149,6 +198,24 @@ int main()
 
             print (name, bestRealTimeFactor (sound.id, kernels), "x_realtime");
         }
+    }
+
+    // The whole block renderer with each sound.
+    for (const auto& sound : getBuiltInSounds())
+    {
+        ProcessBlockFigures best { 0.0, 0.0 };
+
+        for (int run = 0; run < 3; ++run)
+        {
+            const auto figures = processBlocks (sound.key);
+
+            if (figures.realTimeFactor > best.realTimeFactor)
+                best = figures;
+        }
+
+        const auto name = juce::String (sound.key).replaceCharacter (':', '_').toStdString();
+        print ("process_block_" + name, best.realTimeFactor, "x_realtime");
+        print ("process_block_" + name + "_busy_voices", best.busyVoices, "voices");
     }
 
     return 0;

@@ -12,8 +12,8 @@
 #endif
 
 // The oscillator kernels pass vectors by value between functions of this file only,
-// so the calling convention that GCC warns about never meets other code.
-#if defined (__GNUC__) && ! defined (__clang__)
+// so the calling convention that the compiler warns about never meets other code.
+#if defined (__GNUC__)
  #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 

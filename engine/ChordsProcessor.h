@@ -2,6 +2,7 @@
 
 #include "ChordModel.h"
 #include "ChordSynth.h"
+#include "ClickGenerator.h"
 #include "MidiOutputHolder.h"
 #include "Voicing.h"
 
@@ -60,6 +61,13 @@ public:
     // Voicing and its hand-off to the audio thread.
     void rebuildVoicing (bool restart);
     int swapInPendingVoicing();
+
+    // Chord MIDI and the host's clock, audio thread.
+    void allNotesOff (juce::MidiBuffer& midi, int sampleOffset);
+    void chordNotesOn (juce::MidiBuffer& midi, int sampleOffset);
+    void advanceHostTransport (juce::MidiBuffer& midi, int numSamples, double sampleRate,
+                               double ppqPosition, double clampedBpm);
+    void advanceStandaloneClock (juce::MidiBuffer& midi, int numSamples, double sampleRate, double clampedBpm);
 
     // Where the chords go: a built-in sound key, a MIDI device identifier, or empty for the host.
     void setOutput (const juce::String& key);
@@ -127,9 +135,29 @@ public:
     int soundingNotes[16] {};
     int numSoundingNotes = 0;
     std::atomic<bool> autoRollRequested { false };
+    ClickGenerator click;
+
+    // This block's generated MIDI. It keeps its storage from block to block,
+    // reserved in prepareToPlay, so adding events never allocates.
+    juce::MidiBuffer blockMidi;
+
     MidiOutputHolder midiOut;
     ChordSynth synth;
 
 private:
+    // The steps of processBlock, in their order.
+    double readHostPosition();
+    void handleStartAndStop (bool isPlaying, bool standalone);
+    void handlePanic();
+    void handleJump (bool isPlaying, bool standalone);
+    void runClock (bool isPlaying, bool standalone, int numSamples, double sampleRate, double ppqPosition);
+    void outputBlockMidi (juce::AudioBuffer<float>& buffer, bool standalone, double sampleRate);
+    void renderMetronome (juce::AudioBuffer<float>& buffer);
+    void replaceHostMidi (juce::MidiBuffer& midiMessages, int numSamples);
+
+    void requestAutoRollAtLastChord();
+    double clampedTempo() const noexcept;
+    int clampedBars() const noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordsProcessor)
 };

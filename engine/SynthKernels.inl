@@ -294,7 +294,7 @@ inline void renderOrgan (const RunStart& run, const double* phases, float* outpu
         cosine = 1.0 - a2 * 0.5 * (1.0 - a2 * (1.0 / 12.0) * (1.0 - a2 * (1.0 / 30.0) * (1.0 - a2 * (1.0 / 56.0))));
     };
 
-    Doubles plainTurnSin, plainTurnCos, plainSteps;
+    Doubles plainTurnSin, plainTurnCos, plainSteps {};
     Sweep (0.0, 0.5 * run.increment).next (plainTurnSin, plainTurnCos);
 
     for (int m = 0; m < lanes; ++m)

@@ -150,7 +150,6 @@ void ChordsProcessor::rebuildVoicing (bool restart)
 
     for (const auto& chord : series)
     {
-
         const auto rootNotes = chordMidiNotes (chord, base);
         std::vector<int> chosen (rootNotes.begin(), rootNotes.end());
 

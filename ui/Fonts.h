@@ -7,6 +7,8 @@ namespace ui
     /** The embedded Space Grotesk Medium face, made once per process. */
     juce::Typeface::Ptr getEmbeddedTypeface();
 
-    /** A regular font of the given height in the embedded face. */
-    juce::Font fontOfHeight (float height);
+    /** A font of the given height in the embedded face; bold draws that face
+        with heavier strokes. Every font of the interface comes from here, so
+        text looks the same whether or not the look-and-feel is installed. */
+    juce::Font fontOfHeight (float height, bool bold = false);
 }

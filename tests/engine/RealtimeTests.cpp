@@ -1,0 +1,264 @@
+// The audio thread must never allocate or free. This executable replaces the
+// global allocation functions and counts every call made while the calling
+// thread is inside a block; everything else allocates as usual.
+
+#include "TransportRig.h"
+
+#include "engine/BuiltInSounds.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <thread>
+
+namespace
+{
+    thread_local bool insideBlock = false;
+    std::atomic<int> allocationsInsideBlocks { 0 };
+
+    void noteAllocation() noexcept
+    {
+        if (insideBlock)
+            ++allocationsInsideBlocks;
+    }
+
+    void* allocate (std::size_t size)
+    {
+        noteAllocation();
+
+        if (auto* p = std::malloc (size == 0 ? 1 : size))
+            return p;
+
+        throw std::bad_alloc();
+    }
+
+    void* allocateAligned (std::size_t size, std::align_val_t alignment)
+    {
+        noteAllocation();
+        const auto align = static_cast<std::size_t> (alignment);
+
+        if (auto* p = std::aligned_alloc (align, (size + align - 1) / align * align))
+            return p;
+
+        throw std::bad_alloc();
+    }
+
+    void release (void* p) noexcept
+    {
+        if (p != nullptr)
+            noteAllocation();
+
+        std::free (p);
+    }
+}
+
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
+void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+
+#if defined (__GLIBC__)
+// JUCE's containers allocate with malloc and realloc, not operator new.
+extern "C"
+{
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void __libc_free (void*);
+
+    void* malloc (std::size_t size) { noteAllocation(); return __libc_malloc (size); }
+    void* calloc (std::size_t n, std::size_t size) { noteAllocation(); return __libc_calloc (n, size); }
+    void* realloc (void* p, std::size_t size) { noteAllocation(); return __libc_realloc (p, size); }
+
+    void free (void* p)
+    {
+        if (p != nullptr)
+            noteAllocation();
+
+        __libc_free (p);
+    }
+}
+#endif
+
+namespace
+{
+    /** Counts allocations on this thread while it lives. */
+    struct CountedScope
+    {
+        CountedScope() { insideBlock = true; }
+        ~CountedScope() { insideBlock = false; }
+    };
+
+    using Wrapper = TransportRig::Wrapper;
+
+    /** Where the chords go: MIDI only, or one of the built-in sounds. */
+    struct OutputCase
+    {
+        Wrapper wrapper;
+        juce::String output;  // a built-in sound key, or empty for MIDI only
+    };
+
+    void PrintTo (const OutputCase& c, std::ostream* os)
+    {
+        *os << (c.wrapper == Wrapper::standalone ? "standalone, " : "plug-in, ")
+            << (c.output.isEmpty() ? "MIDI only" : c.output.toStdString());
+    }
+
+    std::vector<OutputCase> everyOutput()
+    {
+        std::vector<OutputCase> cases;
+
+        for (const auto wrapper : { Wrapper::standalone, Wrapper::plugin })
+        {
+            cases.push_back ({ wrapper, {} });
+
+            for (const auto& sound : getBuiltInSounds())
+                cases.push_back ({ wrapper, sound.key });
+        }
+
+        return cases;
+    }
+
+    std::string caseName (const testing::TestParamInfo<OutputCase>& info)
+    {
+        const auto wrapper = info.param.wrapper == Wrapper::standalone ? "Standalone_" : "Plugin_";
+        const auto output = info.param.output.isEmpty() ? juce::String ("midi") : info.param.output.replaceCharacter (':', '_');
+        return wrapper + output.toStdString();
+    }
+
+    constexpr int maximumBlockSize = 1024;
+    constexpr int blocksPerMove = 4;
+
+    /** Keeps the two threads within a few blocks of each other, as a device's clock would. */
+    struct Pacing
+    {
+        std::atomic<int> blocksDone { 0 }, movesDone { 0 };
+
+        static void waitFor (const std::atomic<int>& counter, int target)
+        {
+            while (counter < target)
+                std::this_thread::yield();
+        }
+    };
+
+    /** The audio thread: renders blocks while moving its host's transport at random. */
+    void renderBlocks (TransportRig& rig, int numBlocks, Pacing& pacing)
+    {
+        auto& p = *rig.processor;
+        auto& head = rig.head;
+        juce::Random random (7);
+        auto ppq = 0.0;
+        auto hostPlaying = true;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            Pacing::waitFor (pacing.movesDone, block / blocksPerMove);
+            const auto n = random.nextInt (8) == 0 ? 1 + random.nextInt (maximumBlockSize) : 256;
+
+            switch (random.nextInt (64))
+            {
+                case 0: hostPlaying = ! hostPlaying; break;
+                case 1: ppq = random.nextDouble() * 64.0; break;
+                case 2: head.info.setBpm (30.0 + random.nextDouble() * 270.0); break;
+                case 3: head.hasPosition = ! head.hasPosition; break;
+                default: break;
+            }
+
+            head.info.setPpqPosition (ppq);
+            head.info.setIsPlaying (hostPlaying);
+            rig.buffer.setSize (2, n, false, false, true);
+
+            {
+                const CountedScope counted;
+                p.processBlock (rig.buffer, rig.hostMidi);
+            }
+
+            if (hostPlaying)
+                ppq += n * *head.info.getBpm() / (60.0 * 44100.0);
+
+            pacing.blocksDone = block + 1;
+        }
+    }
+
+    /** The message thread: the player's moves, one every few blocks. */
+    void movePlayer (ChordsProcessor& p, juce::Random& random)
+    {
+        switch (random.nextInt (11))
+        {
+            case 0:  p.roll(); break;
+            case 1:  p.playing = ! p.playing; if (! p.playing) p.cancelPendingRoll(); break;
+            case 2:  p.panicRequested = true; break;
+            case 3:  p.jumpRequest = random.nextInt (8); break;
+            case 4:  p.freeze = random.nextInt (4) == 0; break;
+            case 5:  p.timerCallback(); break;
+            case 6:  p.setSeriesLength (1 + random.nextInt (8)); break;
+            case 7:  p.togglePin (random.nextInt (8)); break;
+            case 8:  p.octaveMask = 1 + random.nextInt (7); p.bassNote = random.nextBool(); p.rebuildVoicing (false); break;
+            case 9:  p.metronome = ! p.metronome; break;
+            default: p.bpm = 30.0f + random.nextFloat() * 270.0f; break;
+        }
+    }
+
+    class AudioThread : public testing::TestWithParam<OutputCase> {};
+}
+
+TEST (AudioThreadAllocations, CountingSeesAllocationsInsideABlockOnly)
+{
+    allocationsInsideBlocks = 0;
+    std::vector<int> outside (100);
+
+    {
+        const CountedScope counted;
+        std::vector<int> inside (100);
+        juce::HeapBlock<char> heapBlock (100);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+    }
+
+    EXPECT_GE (allocationsInsideBlocks, 4);
+    allocationsInsideBlocks = 0;
+}
+
+TEST_P (AudioThread, RendersWithoutAllocatingWhileThePlayerAndHostMove)
+{
+    TransportRig rig (GetParam().wrapper, 44100.0, maximumBlockSize);
+    auto& p = *rig.processor;
+    p.setOutput (GetParam().output);
+    p.bpm = 300.0f;
+    p.playing = true;
+    p.metronome = true;
+    rig.hostMidi.ensureSize (16384);  // the host's buffer is the host's to reserve
+    rig.head.info.setBpm (300.0);
+    allocationsInsideBlocks = 0;
+
+    constexpr int numBlocks = 20000;
+    Pacing pacing;
+    std::thread audio ([&] { renderBlocks (rig, numBlocks, pacing); });
+
+    // Each move lands while the audio thread renders the blocks around it.
+    juce::Random random (11);
+
+    for (int move = 0; move < numBlocks / blocksPerMove; ++move)
+    {
+        Pacing::waitFor (pacing.blocksDone, (move - 1) * blocksPerMove);
+        movePlayer (p, random);
+        pacing.movesDone = move + 1;
+    }
+
+    audio.join();
+
+    EXPECT_EQ (allocationsInsideBlocks, 0);
+    EXPECT_GT (p.rollCounter, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryOutput, AudioThread, testing::ValuesIn (everyOutput()), caseName);

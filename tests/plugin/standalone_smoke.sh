@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Starts the standalone application on its own Xvfb display with a throw-away
+# HOME, checks that it stays up and shows its window, saves a screenshot,
+# closes it through its window and checks that it exits cleanly and saves its
+# settings. Usage: standalone_smoke.sh APP XWINDOW OUTDIR [NAME] [-- APP_ARGS...]
+set -euo pipefail
+
+app=$1 xwindow=$2 outdir=$3
+name=${4:-standalone}
+shift $(( $# >= 4 ? 4 : 3 ))
+[ "${1:-}" = "--" ] && shift
+title="Virel Harmonaut"
+
+mkdir -p "$outdir"
+work=$(mktemp -d)
+app_pid= xvfb_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A display of our own, so parallel tests and the user's desktop stay apart;
+# -noreset keeps the window-manager atoms that "xwindow prepare" creates.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -ac -noreset > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+"$xwindow" prepare
+
+# No sound card here: a null ALSA device lets the audio callback run.
+export HOME="$work/home"
+mkdir -p "$HOME"
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc"
+
+"$app" "$@" > "$work/app.log" 2>&1 &
+app_pid=$!
+
+window=
+for _ in $(seq 300); do
+    kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "application exited during start-up"; }
+    window=$("$xwindow" find "$title" || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled '$title' appeared"
+echo "window: $window"
+
+sleep 2
+kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "application did not stay up"; }
+"$xwindow" find "$title" > /dev/null || fail "window disappeared"
+import -display "$DISPLAY" -window root "$outdir/$name.png"
+
+"$xwindow" close "$title" || fail "could not close the window"
+for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "application did not quit after its window was closed"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || { cat "$work/app.log" >&2; fail "application exited with status $status"; }
+
+settings="$HOME/.config/$title.settings"
+[ -f "$settings" ] || fail "the shell saved no settings"
+cp "$settings" "$outdir/$name.settings"
+echo "screenshot: $outdir/$name.png"

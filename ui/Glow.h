@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The lit-hardware primitives: soft glows, glowing text, the LED jewel, the
+    LED level meter and the scanline texture. Each draws into the caller's
+    graphics while a component paints; none keeps state. */
+namespace ui
+{
+    /** The button's "litAmt" property, or 1 / 0 from its toggle state when it has none. */
+    float getLitAmount (juce::Button& button);
+
+    /** The blurred silhouette of a path in a colour (the colour's alpha sets its
+        strength); the path itself is not drawn. Draws nothing when the glow image
+        would be empty or exceed 4096 pixels on a side. Leaves the graphics state
+        as it found it. */
+    void drawGlow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius);
+
+    /** A wide faint glow and a tight bright one around a component's bounds in
+        its parent's coordinates; amount 0..1. Leaves the graphics state as it found it. */
+    void drawButtonGlow (juce::Graphics& g, const juce::Component& component, juce::Colour colour,
+                         float amount, float cornerRadius);
+
+    /** Text in the graphics' current font over a glow of itself, the glow always
+        centred vertically in the area. */
+    void drawGlowingText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
+                          juce::Justification justification, juce::Colour colour, int glowRadius);
+
+    /** A round LED: dark glass that lights up in a colour by lit (0..1). */
+    void drawJewel (juce::Graphics& g, juce::Point<float> centre, float lit, juce::Colour colour, float diameter);
+
+    /** Twelve LED segments stacked from the bottom, lit up to level (0..1). */
+    void drawLedMeter (juce::Graphics& g, juce::Rectangle<float> area, float level);
+
+    /** The fine horizontal lines over a small display. Leaves the graphics state
+        as it found it. */
+    void drawScanlines (juce::Graphics& g, juce::Rectangle<float> area);
+}
