@@ -1,4 +1,5 @@
 #include "ReferenceSynth.h"
+#include "TransportRig.h"
 
 #include "engine/BuiltInSounds.h"
 #include "engine/ChordSynth.h"
@@ -582,4 +583,99 @@ TEST (ChordSynth, RepeatedAdditionMatchesALoop)
         ASSERT_EQ (taken, loops) << trial;
         ASSERT_EQ (fast, looped) << trial << " x " << x << " step " << step;
     }
+}
+
+//==============================================================================
+// The block renderer hands each block's chord MIDI to the synthesizer.
+
+TEST (BlockRendererSynth, PlaysTheBlockMidiAtTheLevelSetting)
+{
+    // 10 raised to 0.05 × the setting, in float; nothing at all from -100 dB down.
+    const struct { float synthVol; float gain; } cases[] {
+        { 0.0f, 1.0f }, { -6.0f, std::pow (10.0f, 0.05f * -6.0f) }, { 6.0f, std::pow (10.0f, 0.05f * 6.0f) },
+        { -99.0f, std::pow (10.0f, 0.05f * -99.0f) }, { -100.0f, 0.0f }, { -150.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        TransportRig rig (TransportRig::Wrapper::standalone, 48000.0, 512);
+        auto& p = *rig.processor;
+        rig.setSeries (fourChords());
+        p.setOutput ("synth:strings");
+        p.synthVol = c.synthVol;
+        p.bpm = 240.0f;
+        p.playing = true;
+
+        // The same MIDI, block by block, into a synthesizer of its own.
+        ChordSynth expected;
+        expected.prepare (48000.0);
+
+        for (int index = 0; index < 200; ++index)
+        {
+            rig.render (512);
+            auto mine = block (2, 512);
+            const juce::ScopedNoDenormals noDenormals;  // as in the block renderer
+            expected.renderSynthBlock (mine, p.blockMidi, 7, c.gain);
+
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (rig.buffer.getSample (0, i), mine.getSample (0, i)) << c.synthVol << " dB, block " << index;
+
+            ASSERT_EQ (p.outputPeak.load(), expected.peak);
+        }
+
+        if (c.gain == 0.0f)
+            EXPECT_EQ (p.outputPeak.load(), 0.0f) << c.synthVol;
+        else
+            EXPECT_GT (p.outputPeak.load(), 0.0f) << c.synthVol;
+
+        // The voices hold the sounding chord.
+        int held = 0;
+
+        for (const auto& voice : p.synth.voices)
+            held += voice.note >= 0 ? 1 : 0;
+
+        EXPECT_EQ (held, p.numSoundingNotes);
+    }
+}
+
+TEST (BlockRendererSynth, MidiOutputLeavesTheSynthesizerAlone)
+{
+    TransportRig rig (TransportRig::Wrapper::standalone, 48000.0, 512);
+    auto& p = *rig.processor;
+    rig.setSeries (fourChords());
+    p.setOutput ("piano");
+    p.playing = true;
+    rig.recordAudio = true;
+    rig.renderSamples (48000);
+
+    EXPECT_GT (p.outputPeak.load(), 0.0f);
+    const auto peak = p.outputPeak.load();
+    float largest = 0.0f;
+
+    for (auto sample : rig.audio)
+    {
+        ASSERT_TRUE (std::isfinite (sample));
+        largest = std::max (largest, std::abs (sample));
+    }
+
+    EXPECT_GT (largest, 0.01f);
+    EXPECT_LE (largest, 1.0f);
+
+    // Switched to MIDI: the voices stay exactly as they were and nothing sounds.
+    p.setOutput ("");
+    std::vector<int> notes;
+
+    for (const auto& voice : p.synth.voices)
+        notes.push_back (voice.note);
+
+    rig.audio.clear();
+    rig.renderSamples (48000);
+
+    for (size_t v = 0; v < notes.size(); ++v)
+        EXPECT_EQ (p.synth.voices[v].note, notes[v]);
+
+    for (auto sample : rig.audio)
+        ASSERT_EQ (sample, 0.0f);
+
+    EXPECT_EQ (p.outputPeak.load(), peak);
 }
