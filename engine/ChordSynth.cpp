@@ -7,21 +7,23 @@
 #include <cstring>
 #include <limits>
 
-#if defined (__GNUC__) && ! defined (__clang__) && (defined (__x86_64__) || defined (__i386__))
- #include <immintrin.h>
-#endif
-
 // The oscillator kernels pass vectors by value between functions of this file only,
 // so the calling convention that the compiler warns about never meets other code.
 #if defined (__GNUC__)
  #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
-// GCC on Intel also compiles the oscillator kernels for AVX2 and for AVX-512.
-#if defined (__GNUC__) && ! defined (__clang__) && (defined (__x86_64__) || defined (__i386__))
+// GCC on Intel also compiles the oscillator kernels for AVX2 and for AVX-512. Not
+// for Windows: there GCC cannot keep the stack aligned for the wide registers it
+// spills (GCC bug 54412), so those builds keep to the plain kernels.
+#if defined (__GNUC__) && ! defined (__clang__) && (defined (__x86_64__) || defined (__i386__)) && ! defined (_WIN32)
  #define HARMONAUT_WIDE_KERNELS 1
 #else
  #define HARMONAUT_WIDE_KERNELS 0
+#endif
+
+#if HARMONAUT_WIDE_KERNELS
+ #include <immintrin.h>
 #endif
 
 namespace
