@@ -1,6 +1,7 @@
 #include "ChordsProcessor.h"
 
 #include "editor/ChordsEditor.h"
+#include "ui/PoseArgument.h"
 
 ChordsProcessor::ChordsProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
@@ -8,6 +9,11 @@ ChordsProcessor::ChordsProcessor()
     setOutput (isStandalone() ? "piano" : "");
     roll();
     startTimer (50);
+
+    // Only the real standalone application has a command line of ours; an
+    // undefined wrapper (a test, a tool) never applies a pose.
+    if (wrapperType == wrapperType_Standalone)
+        applyPose (ui::getPoseArgument());
 }
 
 void ChordsProcessor::timerCallback()

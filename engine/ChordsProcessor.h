@@ -73,6 +73,9 @@ public:
     void setOutput (const juce::String& key);
     juce::String getOutputName() const;
 
+    // Demonstration setups for the standalone's "--pose" option.
+    void applyPose (const juce::String& name);
+
     //==============================================================================
     // Message-thread settings and series.
     int seriesLength = 4;

@@ -13,3 +13,6 @@ wrap=()
 
 # The message/audio hand-off under ThreadSanitizer, in a build folder of its own.
 tools/check-tsan.sh
+
+# The saved-state reader under libFuzzer with AddressSanitizer and UBSan, for about a minute.
+tools/check-fuzz.sh build-fuzz 60

@@ -3,6 +3,8 @@
 # HOME, checks that it stays up and shows its window, saves a screenshot,
 # closes it through its window and checks that it exits cleanly and saves its
 # settings. Usage: standalone_smoke.sh APP XWINDOW OUTDIR [NAME] [-- APP_ARGS...]
+# With SMOKE_NO_AUDIO=1 the application gets no audio device, so its clock
+# never runs and what it shows stays as it started.
 set -euo pipefail
 
 app=$1 xwindow=$2 outdir=$3
@@ -35,7 +37,9 @@ export DISPLAY=":$(head -n1 "$work/display")"
 # No sound card here: a null ALSA device lets the audio callback run.
 export HOME="$work/home"
 mkdir -p "$HOME"
-printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc"
+if [ -z "${SMOKE_NO_AUDIO:-}" ]; then
+    printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc"
+fi
 
 "$app" "$@" > "$work/app.log" 2>&1 &
 app_pid=$!
