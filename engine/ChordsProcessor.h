@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChordModel.h"
+#include "ChordSynth.h"
 #include "ClickGenerator.h"
 #include "MidiOutputHolder.h"
 #include "Voicing.h"
@@ -144,6 +145,7 @@ public:
     juce::MidiBuffer blockMidi;
 
     MidiOutputHolder midiOut;
+    ChordSynth synth;
 
 private:
     // The steps of processBlock, in their order.
@@ -152,7 +154,7 @@ private:
     void handlePanic();
     void handleJump (bool isPlaying, bool standalone);
     void runClock (bool isPlaying, bool standalone, int numSamples, double sampleRate, double ppqPosition);
-    void outputBlockMidi (bool standalone, double sampleRate);
+    void outputBlockMidi (juce::AudioBuffer<float>& buffer, bool standalone, double sampleRate);
     void renderMetronome (juce::AudioBuffer<float>& buffer);
     void replaceHostMidi (juce::MidiBuffer& midiMessages, int numSamples);
 

@@ -4,8 +4,13 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -13,32 +18,24 @@ namespace
     {
         return name.startsWithChar ('p') && name.endsWith ("_ogg");
     }
-}
 
-SampleBank loadPianoSamples()
-{
-    juce::OggVorbisAudioFormat format;
-    SampleBank bank;
-
-    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    /** The zone of one embedded recording, or nothing when it is missing, named
+        outside notes 1..127 or not decodable. */
+    std::optional<SampleZone> decodeRecording (juce::OggVorbisAudioFormat& format, const char* resourceName)
     {
-        const juce::String name (BinaryData::namedResourceList[i]);
-
-        if (! isPianoResource (name))
-            continue;
-
+        const juce::String name (resourceName);
         int size = 0;
-        const auto* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
+        const auto* data = BinaryData::getNamedResource (resourceName, size);
         const auto note = name.retainCharacters ("0123456789").getIntValue();
 
         if (data == nullptr || size <= 0 || note < 1 || note > 127)
-            continue;
+            return {};
 
         auto* stream = new juce::MemoryInputStream (data, static_cast<size_t> (size), false);
         std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream, true));
 
         if (reader == nullptr)
-            continue;
+            return {};
 
         SampleZone zone;
         zone.note = note;
@@ -48,9 +45,70 @@ SampleBank loadPianoSamples()
         const auto length = static_cast<int> (reader->lengthInSamples);
         zone.samples.setSize (1, length);
         reader->read (&zone.samples, 0, length, 0, true, false);
-
-        bank.push_back (std::move (zone));
+        return zone;
     }
+}
+
+int defaultDecodeThreads()
+{
+    return (int) std::max (1u, std::thread::hardware_concurrency());
+}
+
+SampleBank loadPianoSamples (int numThreads)
+{
+    std::vector<const char*> names;
+
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+        if (isPianoResource (BinaryData::namedResourceList[i]))
+            names.push_back (BinaryData::namedResourceList[i]);
+
+    // Each thread takes the next recording still to do; every result lands in its
+    // name's slot, so the bank comes out the same however the work was shared.
+    std::vector<std::optional<SampleZone>> decoded (names.size());
+    std::atomic<size_t> nextName { 0 };
+    std::exception_ptr failure;
+    std::mutex failureLock;
+
+    auto decodeSome = [&]
+    {
+        try
+        {
+            juce::OggVorbisAudioFormat format;
+
+            for (auto i = nextName++; i < names.size(); i = nextName++)
+                decoded[i] = decodeRecording (format, names[i]);
+        }
+        catch (...)
+        {
+            const std::lock_guard<std::mutex> guard (failureLock);
+            failure = std::current_exception();
+        }
+    };
+
+    std::vector<std::thread> helpers;
+    const auto numWorkers = std::min ((size_t) std::max (numThreads, 1), std::max (names.size(), (size_t) 1));
+
+    // Should the system refuse a thread, the ones already running do its share.
+    try
+    {
+        while (helpers.size() + 1 < numWorkers)
+            helpers.emplace_back (decodeSome);
+    }
+    catch (const std::system_error&) {}
+
+    decodeSome();
+
+    for (auto& helper : helpers)
+        helper.join();
+
+    if (failure != nullptr)
+        std::rethrow_exception (failure);
+
+    SampleBank bank;
+
+    for (auto& zone : decoded)
+        if (zone.has_value())
+            bank.push_back (std::move (*zone));
 
     std::stable_sort (bank.begin(), bank.end(),
                       [] (const SampleZone& a, const SampleZone& b) { return a.note < b.note; });

@@ -20,8 +20,13 @@ using SampleBank = std::vector<SampleZone>;
     on other threads wait for it, and a load that throws is tried again next time. */
 const SampleBank& getSampleBank();
 
-/** Decodes the embedded recordings into a new bank, sorted by note. */
-SampleBank loadPianoSamples();
+/** How many threads decode the recordings: one per core. */
+int defaultDecodeThreads();
+
+/** Decodes the embedded recordings into a new bank, sorted by note. The recordings
+    are shared out among numThreads threads (this one included); the bank is the
+    same whatever the number. */
+SampleBank loadPianoSamples (int numThreads = defaultDecodeThreads());
 
 /** The zone to play for a note: the nearest of the wanted layer, else of the other
     one; the lower note wins a tie. Null only when the bank is empty. */

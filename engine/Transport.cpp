@@ -35,6 +35,7 @@ namespace
 void ChordsProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     click.sampleRate = sampleRate;
+    synth.prepare (sampleRate);
 
     // The sounding notes are kept: the next block that is stopped, or the
     // next chord start, still turns them off.
@@ -78,7 +79,7 @@ void ChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     click.numEvents = 0;
     handleJump (isPlaying, standalone);
     runClock (isPlaying, standalone, numSamples, sampleRate, ppq);
-    outputBlockMidi (standalone, sampleRate);
+    outputBlockMidi (buffer, standalone, sampleRate);
     renderMetronome (buffer);
 
     if (! standalone)
@@ -177,11 +178,17 @@ void ChordsProcessor::runClock (bool isPlaying, bool standalone, int numSamples,
     }
 }
 
-void ChordsProcessor::outputBlockMidi (bool standalone, double sampleRate)
+void ChordsProcessor::outputBlockMidi (juce::AudioBuffer<float>& buffer, bool standalone, double sampleRate)
 {
-    // With a built-in sound chosen, the block MIDI goes to no device.
+    // With a built-in sound chosen, the synthesizer plays the block MIDI and no device gets it.
     if (builtInSound)
+    {
+        const auto volume = synthVol.load();
+        const auto gain = volume <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * volume);
+        synth.renderSynthBlock (buffer, blockMidi, soundId, gain);
+        outputPeak = synth.peak;
         return;
+    }
 
     if (standalone && ! blockMidi.isEmpty())
         midiOut.sendBlock (blockMidi, sampleRate);

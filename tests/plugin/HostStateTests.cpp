@@ -64,52 +64,6 @@ namespace
 
         return chords;
     }
-
-    // A host keeps the VST3 component's state inside its own XML. In it, the
-    // plug-in's block comes first, followed by the wrapper's private data.
-    juce::MemoryBlock componentStateOf (const juce::XmlElement& hostXml)
-    {
-        juce::MemoryBlock component;
-        const auto* element = hostXml.getChildByName ("IComponent");
-        EXPECT_NE (element, nullptr);
-
-        if (element != nullptr)
-            component.fromBase64Encoding (element->getAllSubText());
-
-        return component;
-    }
-
-    size_t pluginBlockSize (const juce::MemoryBlock& component)
-    {
-        return component.getSize() < 8 ? 0 : juce::ByteOrder::littleEndianInt (component.begin() + 4) + 9;
-    }
-
-    std::unique_ptr<juce::XmlElement> pluginStateOf (const juce::MemoryBlock& hostState)
-    {
-        const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-        const auto component = componentStateOf (*hostXml);
-        return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) pluginBlockSize (component));
-    }
-
-    /** The host state with the plug-in's block replaced by the given state. */
-    juce::MemoryBlock withPluginState (const juce::MemoryBlock& hostState, const juce::XmlElement& pluginState)
-    {
-        auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-        const auto component = componentStateOf (*hostXml);
-
-        juce::MemoryBlock replaced;
-        juce::AudioProcessor::copyXmlToBinary (pluginState, replaced);
-        const auto oldSize = pluginBlockSize (component);
-        replaced.append (component.begin() + oldSize, component.getSize() - oldSize);
-
-        auto* element = hostXml->getChildByName ("IComponent");
-        element->deleteAllChildElements();
-        element->addTextElement (replaced.toBase64Encoding());
-
-        juce::MemoryBlock result;
-        juce::AudioProcessor::copyXmlToBinary (*hostXml, result);
-        return result;
-    }
 }
 
 TEST (HostedState, ANewInstancePlaysTheSeriesOfTheStateItIsGiven)

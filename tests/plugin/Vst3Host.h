@@ -65,3 +65,9 @@ public:
     double sampleRate = 44100.0;
     int maximumBlockSize = 512;
 };
+
+/** The plug-in's own saved state inside a state that the host keeps. */
+std::unique_ptr<juce::XmlElement> pluginStateOf (const juce::MemoryBlock& hostState);
+
+/** The host-kept state with the plug-in's own state replaced by the given one. */
+juce::MemoryBlock withPluginState (const juce::MemoryBlock& hostState, const juce::XmlElement& pluginState);

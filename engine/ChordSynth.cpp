@@ -1,0 +1,783 @@
+#include "ChordSynth.h"
+
+#include "SampleBank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+// The oscillator kernels pass vectors by value between functions of this file only,
+// so the calling convention that the compiler warns about never meets other code.
+#if defined (__GNUC__)
+ #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+// GCC on Intel also compiles the oscillator kernels for AVX2 and for AVX-512. Not
+// for Windows: there GCC cannot keep the stack aligned for the wide registers it
+// spills (GCC bug 54412), so those builds keep to the plain kernels.
+#if defined (__GNUC__) && ! defined (__clang__) && (defined (__x86_64__) || defined (__i386__)) && ! defined (_WIN32)
+ #define HARMONAUT_WIDE_KERNELS 1
+#else
+ #define HARMONAUT_WIDE_KERNELS 0
+#endif
+
+#if HARMONAUT_WIDE_KERNELS
+ #include <immintrin.h>
+#endif
+
+namespace
+{
+    constexpr double twoPi = juce::MathConstants<double>::twoPi;
+
+    // Phases are reduced only when the main one passes 1024 cycles.
+    constexpr double phaseLimit = twoPi * 1024.0;
+
+    constexpr double upRatio = 1.0055;
+    constexpr double downRatio = 0.9965;
+    constexpr double tremoloRadiansPerSecond = 28.902652413026093;  // 4.6 Hz
+    constexpr double vibratoRadiansPerSecond = 37.69911184307752;   // 6 Hz
+
+    // Velocity from 80 upwards asks for the hard piano layer.
+    constexpr float hardLayerVelocity = 0.62992126f;
+
+    enum Sound
+    {
+        pad = 0, saw = 1, sine = 2, triangle = 3, piano = 4,
+        epiano = 5, organ = 6, strings = 7, pluck = 8, bells = 9
+    };
+
+    struct SoundSettings
+    {
+        float attack, decay, sustain;
+        float releaseBase;
+        bool releaseGrows;
+        float modAttack, modDecay, modSustain, modRelease;
+        float delaySend;
+        bool pianoCurve;
+    };
+
+    constexpr SoundSettings soundSettings[] {
+        { 0.012f, 0.25f, 0.8f,  0.9f,  true,  0.002f, 0.5f,  0.25f, 1.0f, 1.0f,  false },  // pad
+        { 0.003f, 0.25f, 0.8f,  0.45f, true,  0.002f, 0.5f,  0.25f, 1.0f, 1.0f,  false },  // saw
+        { 0.006f, 0.25f, 0.8f,  0.65f, true,  0.002f, 0.5f,  0.25f, 1.0f, 0.25f, false },  // sine
+        { 0.006f, 0.25f, 0.8f,  0.5f,  true,  0.002f, 0.5f,  0.25f, 1.0f, 0.25f, false },  // triangle
+        { 0.001f, 0.1f,  1.0f,  0.18f, false, 0.002f, 0.5f,  0.25f, 1.0f, 0.0f,  true  },  // piano
+        { 0.002f, 1.2f,  0.35f, 0.35f, true,  0.001f, 0.45f, 0.03f, 0.5f, 0.8f,  false },  // e-piano
+        { 0.004f, 0.05f, 1.0f,  0.09f, false, 0.002f, 0.5f,  0.25f, 1.0f, 0.35f, false },  // organ
+        { 0.28f,  0.25f, 0.8f,  0.8f,  true,  0.002f, 0.5f,  0.25f, 1.0f, 1.0f,  false },  // strings
+        { 0.001f, 0.1f,  1.0f,  0.25f, false, 0.002f, 0.5f,  0.25f, 1.0f, 1.0f,  false },  // pluck
+        { 0.001f, 3.5f,  0.0f,  0.35f, false, 0.001f, 0.9f,  0.0f,  0.6f, 0.8f,  false },  // bells
+    };
+
+    // No such id reaches the synthesizer; it would play like the pad with a shorter release.
+    constexpr SoundSettings unknownSoundSettings { 0.012f, 0.25f, 0.8f, 0.35f, true, 0.002f, 0.5f, 0.25f, 1.0f, 1.0f, false };
+
+    const SoundSettings& settingsFor (int sound) noexcept
+    {
+        return sound >= 0 && sound < (int) std::size (soundSettings) ? soundSettings[sound] : unknownSoundSettings;
+    }
+
+    /** Where one run of an oscillator starts: the phases at its first sample. */
+    struct RunStart
+    {
+        double phase, phaseUp, phaseDown, lfoPhase;
+        double increment;
+        int harmonics;
+        float velocity;
+    };
+
+    // Vectors of samples side by side, one per lane.
+   #define HARMONAUT_LANES(count) \
+    constexpr int lanes = count; \
+    typedef double Doubles __attribute__ ((vector_size (lanes * sizeof (double)))); \
+    typedef float Floats __attribute__ ((vector_size (lanes * sizeof (float))));
+
+    namespace generic
+    {
+        HARMONAUT_LANES (4)
+
+        inline Doubles multiplySubtract (Doubles a, Doubles b, Doubles c) noexcept  { return a * b - c; }
+        inline Floats divideBy (Floats values, float divisor) noexcept               { return values / divisor; }
+
+        #include "SynthKernels.inl"
+    }
+
+   #if HARMONAUT_WIDE_KERNELS
+    // With fused multiply-adds, a division by a small whole number is the product
+    // with its reciprocal corrected once, which rounds exactly as the division does
+    // (checked for every normal float up to 1, the range of the sines divided).
+    #pragma GCC push_options
+    #pragma GCC target ("avx2,fma")
+    namespace avx2
+    {
+        HARMONAUT_LANES (4)
+
+        inline Doubles multiplySubtract (Doubles a, Doubles b, Doubles c) noexcept
+        {
+            return (Doubles) _mm256_fmsub_pd ((__m256d) a, (__m256d) b, (__m256d) c);
+        }
+
+        inline Floats divideBy (Floats values, float divisor) noexcept
+        {
+            const auto reciprocal = _mm_set1_ps (1.0f / divisor);
+            const auto quotient = _mm_mul_ps ((__m128) values, reciprocal);
+            const auto remainder = _mm_fnmadd_ps (quotient, _mm_set1_ps (divisor), (__m128) values);
+            return (Floats) _mm_fmadd_ps (remainder, reciprocal, quotient);
+        }
+
+        #include "SynthKernels.inl"
+    }
+    #pragma GCC pop_options
+
+    #pragma GCC push_options
+    #pragma GCC target ("avx512f,fma")
+    namespace avx512
+    {
+        HARMONAUT_LANES (8)
+
+        inline Doubles multiplySubtract (Doubles a, Doubles b, Doubles c) noexcept
+        {
+            return (Doubles) _mm512_fmsub_pd ((__m512d) a, (__m512d) b, (__m512d) c);
+        }
+
+        inline Floats divideBy (Floats values, float divisor) noexcept
+        {
+            const auto reciprocal = _mm256_set1_ps (1.0f / divisor);
+            const auto quotient = _mm256_mul_ps ((__m256) values, reciprocal);
+            const auto remainder = _mm256_fnmadd_ps (quotient, _mm256_set1_ps (divisor), (__m256) values);
+            return (Floats) _mm256_fmadd_ps (remainder, reciprocal, quotient);
+        }
+
+        #include "SynthKernels.inl"
+    }
+    #pragma GCC pop_options
+   #endif
+
+   #undef HARMONAUT_LANES
+
+    /** The widest kernels that this processor and its system run. */
+    SynthKernels pickWidestKernels()
+    {
+       #if HARMONAUT_WIDE_KERNELS
+        __builtin_cpu_init();
+
+        if (__builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("fma"))
+            return SynthKernels::avx512;
+
+        if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+            return SynthKernels::avx2;
+       #endif
+
+        return SynthKernels::plain;
+    }
+
+    /** The next numSamples samples of an envelope, taken one by one until it shows
+        its sustain level; from there JUCE's own shortcut for a held sustain fills the
+        rest (and goes on step by step should it not be holding after all). It works
+        on a copy, which the compiler can keep in registers. */
+    void takeEnvelope (juce::ADSR& envelope, float* samples, int numSamples) noexcept
+    {
+        auto copy = envelope;
+        const float sustain = copy.getParameters().sustain;
+        int i = 0;
+
+        while (i < numSamples)
+        {
+            const float value = copy.getNextSample();
+            samples[i++] = value;
+
+            if (value == sustain)
+                break;
+        }
+
+        if (i < numSamples)
+        {
+            std::fill (samples + i, samples + numSamples, 1.0f);
+            float* channels[] { samples };
+            juce::AudioBuffer<float> view (channels, 1, numSamples);
+            copy.applyEnvelopeToBuffer (view, i, numSamples - i);
+        }
+
+        envelope = copy;
+    }
+
+    /** The sounds that take their mod envelope: pad, e-piano and bells, and the
+        unknown ids that play like the pad. */
+    bool takesModulation (int sound) noexcept
+    {
+        return sound != saw && sound != sine && sound != triangle && sound != piano
+            && sound != organ && sound != strings && sound != pluck;
+    }
+
+    /** A voice's three phases, advanced per sample in registers. */
+    struct Phases
+    {
+        Phases (const SynthVoice& voice, double increment) noexcept
+            : phase (voice.phase), phaseUp (voice.phaseUp), phaseDown (voice.phaseDown),
+              step (increment), upStep (increment * upRatio), downStep (increment * downRatio)
+        {
+        }
+
+        void advance() noexcept
+        {
+            phase += step;
+            phaseUp += upStep;
+            phaseDown += downStep;
+
+            if (phase > phaseLimit)
+                reduce();
+        }
+
+        /** Up to count steps with the main phase taking the given steps, stopping after
+            one that reduces the phases; returns how many were taken, and the main phase
+            at each of them. */
+        int advanceBentSteps (const double* mainSteps, double* mainPhases, int count, bool& reduced) noexcept
+        {
+            double main = phase;
+            int taken = 0;
+
+            while (taken < count && main <= phaseLimit)
+            {
+                mainPhases[taken] = main;
+                main += mainSteps[taken++];
+            }
+
+            phase = main;
+            addRepeatedly (phaseUp, upStep, taken);
+            addRepeatedly (phaseDown, downStep, taken);
+            reduced = phase > phaseLimit;
+
+            if (reduced)
+                reduce();
+
+            return taken;
+        }
+
+        /** Up to count plain steps, stopping after one that reduces the phases; returns
+            how many were taken. */
+        int advanceSteps (int count, bool& reduced) noexcept
+        {
+            const int taken = addRepeatedly (phase, step, count, phaseLimit);
+            addRepeatedly (phaseUp, upStep, taken);
+            addRepeatedly (phaseDown, downStep, taken);
+            reduced = phase > phaseLimit;
+
+            if (reduced)
+                reduce();
+
+            return taken;
+        }
+
+        void reduce() noexcept
+        {
+            phase = std::fmod (phase, twoPi);
+            phaseUp = std::fmod (phaseUp, twoPi);
+            phaseDown = std::fmod (phaseDown, twoPi);
+        }
+
+        void storeTo (SynthVoice& voice) const noexcept
+        {
+            voice.phase = phase;
+            voice.phaseUp = phaseUp;
+            voice.phaseDown = phaseDown;
+        }
+
+        double phase, phaseUp, phaseDown;
+        const double step, upStep, downStep;
+    };
+}
+
+//==============================================================================
+/** The kernels of one instruction set. */
+struct ChordSynth::KernelTable
+{
+    void (*renderRun) (int, const RunStart&, double, const float*, const double*, float*, int) noexcept;
+    void (*fillVibratoSteps) (double, double, double, double*, int) noexcept;
+    float (*softClip) (float*, int) noexcept;
+};
+
+namespace
+{
+    const ChordSynth::KernelTable& kernelTableFor (SynthKernels kernels)
+    {
+        static const ChordSynth::KernelTable plain { generic::renderRun, generic::fillVibratoSteps, generic::softClip };
+
+       #if HARMONAUT_WIDE_KERNELS
+        static const ChordSynth::KernelTable wide[] {
+            { avx2::renderRun, avx2::fillVibratoSteps, avx2::softClip },
+            { avx512::renderRun, avx512::fillVibratoSteps, avx512::softClip },
+        };
+
+        if (kernels == SynthKernels::avx2)
+            return wide[0];
+
+        if (kernels == SynthKernels::avx512)
+            return wide[1];
+       #endif
+
+        juce::ignoreUnused (kernels);
+        return plain;
+    }
+}
+
+SynthKernels ChordSynth::widestKernels()
+{
+    static const auto widest = pickWidestKernels();
+    return widest;
+}
+
+ChordSynth::ChordSynth()
+{
+    useKernels (widestKernels());
+}
+
+SynthKernels ChordSynth::useKernels (SynthKernels wanted)
+{
+    const auto used = std::min (wanted, widestKernels());
+    kernels = &kernelTableFor (used);
+    return used;
+}
+
+//==============================================================================
+int addRepeatedly (double& x, double step, int count, double limit)
+{
+    // Within one binade every addition rounds to the same multiple of the binade's
+    // unit, so a run of additions that stays clear of the binade's top (and of the
+    // limit) is one exact multiply-add. Near those edges, for small x, and when the
+    // step sits exactly halfway between two units, it goes one addition at a time.
+    int taken = 0;
+
+    auto addOnce = [&]
+    {
+        x += step;
+        ++taken;
+        return x > limit;
+    };
+
+    while (taken < count)
+    {
+        if (! (x >= step) || step <= 0.0)
+        {
+            if (addOnce())
+                break;
+
+            continue;
+        }
+
+        int exponent = 0;
+        std::frexp (x, &exponent);
+        const double top = std::min (std::ldexp (1.0, exponent), limit);
+        const double unit = std::ldexp (1.0, exponent - 53);
+        const double rounded = (x + step) - x;
+        const double bulk = std::floor ((top - x - step - unit) / rounded) - 1.0;
+
+        if (std::abs (step - rounded) == 0.5 * unit || ! (bulk >= 1.0))
+        {
+            if (addOnce())
+                break;
+
+            continue;
+        }
+
+        const int steps = (int) std::min (bulk, (double) (count - taken));
+        x += steps * rounded;
+        taken += steps;
+    }
+
+    return taken;
+}
+
+int harmonicCount (double frequency, double sampleRate)
+{
+    return juce::jlimit (3, 9, (int) (sampleRate * 0.35 / std::max (frequency, 20.0)));
+}
+
+float delaySendForSound (int sound)
+{
+    return sound >= 0 && sound < (int) std::size (soundSettings) ? soundSettings[sound].delaySend : 1.0f;
+}
+
+//==============================================================================
+void ChordSynth::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    const auto pluckSize = (size_t) std::max (1024, (int) (sampleRate * 0.125));
+
+    for (auto& voice : voices)
+    {
+        voice.ampEnv.setSampleRate (sampleRate);
+        voice.ampEnv.setParameters ({ 0.012f, 0.25f, 0.8f, 2.2f });
+        voice.ampEnv.reset();
+        voice.modEnv.setSampleRate (sampleRate);
+        voice.modEnv.setParameters ({ 0.002f, 0.5f, 0.25f, 1.0f });
+        voice.modEnv.reset();
+        voice.phase = voice.phaseUp = voice.phaseDown = voice.lfoPhase = 0.0;
+        voice.note = -1;
+        voice.sampleData = nullptr;
+        voice.pluckBuffer.assign (pluckSize, 0.0f);
+    }
+
+    nextSteal = 0;
+    delayLeft.assign ((size_t) std::max (1, (int) (sampleRate * 0.32)), 0.0f);
+    delayRight.assign ((size_t) std::max (1, (int) (sampleRate * 0.48)), 0.0f);
+    delayLeftPos = delayRightPos = 0;
+    dryMix.assign (8192, 0.0f);
+    sendMix.assign (8192, 0.0f);
+
+    reverb.setSampleRate (sampleRate);
+    juce::Reverb::Parameters parameters;
+    parameters.roomSize = 0.7f;
+    parameters.damping = 0.35f;
+    parameters.wetLevel = 0.33f;
+    parameters.dryLevel = 0.85f;
+    parameters.width = 1.0f;
+    parameters.freezeMode = 0.0f;
+    reverb.setParameters (parameters);
+    reverb.reset();
+}
+
+//==============================================================================
+float ChordSynth::renderSynthBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int soundId, float gain)
+{
+    const int numSamples = buffer.getNumSamples();
+
+    // Nothing to render into, or not prepared yet (the delay lines and pluck loops are sized there).
+    if (sampleRate <= 0.0 || numSamples < 1 || buffer.getNumChannels() < 1 || delayLeft.empty())
+        return peak;
+
+    if ((int) dryMix.size() < numSamples)
+    {
+        dryMix.resize ((size_t) numSamples);
+        sendMix.resize ((size_t) numSamples);
+    }
+
+    std::fill_n (dryMix.begin(), numSamples, 0.0f);
+    std::fill_n (sendMix.begin(), numSamples, 0.0f);
+    renderedUpTo = 0;
+    blockGain = gain;
+
+    for (const auto event : midi)
+    {
+        renderVoices (juce::jlimit (0, numSamples, event.samplePosition));
+        handleMidiEvent (event.data, event.numBytes, soundId);
+    }
+
+    renderVoices (numSamples);
+    mixEchoes (buffer, numSamples);
+    peak = clipAndMeasure (buffer, numSamples);
+    return peak;
+}
+
+void ChordSynth::handleMidiEvent (const juce::uint8* data, int numBytes, int soundId)
+{
+    if (numBytes < 3)
+        return;
+
+    // The channel is never looked at.
+    const int type = data[0] & 0xf0;
+    const int note = data[1];
+    const int value = data[2];
+
+    if (type == 0x90 && value > 0)
+    {
+        startVoice (pickVoice(), note, (float) value * (1.0f / 127.0f), soundId);
+        return;
+    }
+
+    const bool allNotesOff = type == 0xb0 && note == 123;
+
+    if (type == 0x80 || type == 0x90 || allNotesOff)
+        for (auto& voice : voices)
+            if (voice.note >= 0 && (allNotesOff || voice.note == note))
+                releaseVoice (voice);
+}
+
+SynthVoice& ChordSynth::pickVoice()
+{
+    for (auto& voice : voices)
+        if (! voice.ampEnv.isActive())
+            return voice;
+
+    // All busy: steal round-robin, restarting the stolen voice at once.
+    auto& stolen = voices[(size_t) nextSteal];
+    nextSteal = (nextSteal + 1) % numVoices;
+    return stolen;
+}
+
+//==============================================================================
+void ChordSynth::renderVoices (int endSample)
+{
+    const int numSamples = endSample - renderedUpTo;
+
+    if (numSamples > 0)
+        for (auto& voice : voices)
+            if (voice.ampEnv.isActive())
+                renderVoice (voice, renderedUpTo, numSamples);
+
+    renderedUpTo = endSample;
+}
+
+void ChordSynth::renderVoice (SynthVoice& voice, int start, int numSamples)
+{
+    const float level = (blockGain * 0.16f) * voice.velocityGain;
+    const float send = delaySendForSound (voice.sound);
+
+    for (int done = 0; done < numSamples;)
+    {
+        const int length = std::min (sliceLength, numSamples - done);
+
+        // The envelope is taken first: a piano voice that runs out resets it in
+        // nextVoiceSamples, after its last sample has been shaped.
+        takeEnvelope (voice.ampEnv, envelopeRun.data(), length);
+
+        if (takesModulation (voice.sound))
+            takeEnvelope (voice.modEnv, modulationRun.data(), length);
+
+        nextVoiceSamples (voice, modulationRun.data(), oscillatorRun.data(), length);
+
+        auto* dry = dryMix.data() + start + done;
+        auto* wet = sendMix.data() + start + done;
+
+        for (int i = 0; i < length; ++i)
+        {
+            const float y = oscillatorRun[(size_t) i] * (level * envelopeRun[(size_t) i]);
+            dry[i] += y;
+            wet[i] += y * send;
+        }
+
+        done += length;
+    }
+
+    if (voice.note >= 0)
+        voice.heldSamples += std::min (numSamples, std::numeric_limits<int>::max() - voice.heldSamples);
+}
+
+//==============================================================================
+void ChordSynth::nextVoiceSamples (SynthVoice& voice, const float* modulation, float* output, int numSamples)
+{
+    switch (voice.sound)
+    {
+        case piano:  renderPiano (voice, output, numSamples); break;
+        case pluck:  renderPluck (voice, output, numSamples); break;
+        default:     renderOscillators (voice, modulation, output, numSamples); break;
+    }
+}
+
+void ChordSynth::renderOscillators (SynthVoice& voice, const float* modulation, float* output, int numSamples)
+{
+
+    const double increment = voice.frequency * twoPi / sampleRate;
+    const bool vibrato = voice.sound == organ;
+    const double lfoIncrement = vibrato ? vibratoRadiansPerSecond / sampleRate
+                              : voice.sound == epiano ? tremoloRadiansPerSecond / sampleRate
+                              : 0.0;
+    const int harmonics = harmonicCount (voice.frequency, sampleRate);
+    Phases phases (voice, increment);
+    double lfoPhase = voice.lfoPhase;
+
+    // The organ's vibrato bends each step of its main phase.
+    if (vibrato)
+        kernels->fillVibratoSteps (lfoPhase, lfoIncrement, increment, stepRun.data(), numSamples);
+
+    for (int done = 0; done < numSamples;)
+    {
+        const RunStart run { phases.phase, phases.phaseUp, phases.phaseDown, lfoPhase, increment, harmonics, voice.velocity };
+
+        // The phases advance exactly as sample by sample. A run ends where they are
+        // reduced, since the partials that are not whole multiples jump there.
+        int length = 0;
+        bool reduced = false;
+
+        if (vibrato)
+            length = phases.advanceBentSteps (stepRun.data() + done, phaseRun.data(), numSamples - done, reduced);
+        else
+            length = phases.advanceSteps (numSamples - done, reduced);
+
+        if (lfoIncrement > 0.0)
+            addRepeatedly (lfoPhase, lfoIncrement, length);
+
+        kernels->renderRun (voice.sound, run, lfoIncrement, modulation + done, phaseRun.data(), output + done, length);
+        done += length;
+    }
+
+    phases.storeTo (voice);
+    voice.lfoPhase = lfoPhase;
+}
+
+void ChordSynth::renderPiano (SynthVoice& voice, float* output, int numSamples)
+{
+    Phases phases (voice, voice.frequency * twoPi / sampleRate);
+    const auto* data = voice.sampleData;
+    const double end = data != nullptr ? data->getNumSamples() - 2 : 0.0;
+    const float* samples = data != nullptr ? data->getReadPointer (0) : nullptr;
+    double position = voice.samplePosition;
+    int i = 0;
+
+    for (; i < numSamples && samples != nullptr && position < end; ++i)
+    {
+        const auto index = (int) position;
+        const auto frac = (float) (position - index);
+        output[i] = ((samples[index + 1] - samples[index]) * frac + samples[index]) * 1.35f;
+        position += voice.sampleStep;
+        phases.advance();
+    }
+
+    voice.samplePosition = position;
+    phases.storeTo (voice);
+
+    // The recording has run out: the voice ends here.
+    if (i < numSamples)
+    {
+        voice.ampEnv.reset();
+        std::fill (output + i, output + numSamples, 0.0f);
+    }
+}
+
+void ChordSynth::renderPluck (SynthVoice& voice, float* output, int numSamples)
+{
+    Phases phases (voice, voice.frequency * twoPi / sampleRate);
+    const int length = std::max (voice.pluckLength, 1);
+    const float feedback = (voice.note < 0 ? voice.pluckDecay * 0.9985f : voice.pluckDecay) * 0.5f;
+    auto* loop = voice.pluckBuffer.data();
+    int index = voice.pluckIndex;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const int next = index + 1 == length ? 0 : index + 1;
+        const float y = loop[index];
+        loop[index] = (y + loop[next]) * feedback;
+        index = next;
+        output[i] = y * 0.95f;
+        phases.advance();
+    }
+
+    voice.pluckIndex = index;
+    phases.storeTo (voice);
+}
+
+//==============================================================================
+void ChordSynth::startVoice (SynthVoice& voice, int note, float velocity, int sound)
+{
+    const auto& settings = settingsFor (sound);
+
+    voice.frequency = 440.0 * std::pow (2.0, (note - 69) / 12.0);
+    voice.velocity = velocity;
+    voice.velocityGain = settings.pianoCurve ? std::pow (velocity, 1.35f) * 0.92f + 0.08f
+                                             : std::pow (velocity, 1.7f) * 0.94f + 0.06f;
+    voice.note = note;
+    voice.heldSamples = 0;
+    voice.sound = sound;
+    voice.phase = voice.phaseUp = voice.phaseDown = voice.lfoPhase = 0.0;
+    voice.sampleData = nullptr;
+
+    // The release is set at note-off.
+    voice.ampEnv.setParameters ({ settings.attack, settings.decay, settings.sustain, voice.ampEnv.getParameters().release });
+    voice.modEnv.setParameters ({ settings.modAttack, settings.modDecay, settings.modSustain, settings.modRelease });
+
+    if (sound == pluck)
+    {
+        const int size = (int) voice.pluckBuffer.size();
+        const int length = (int) (sampleRate / voice.frequency);
+        voice.pluckLength = length < 2 ? 2 : std::min (length, size - 1);
+        voice.pluckIndex = 0;
+
+        // Low-passed noise, brighter for louder notes; the same note and velocity
+        // always give the same excitation.
+        juce::Random random ((juce::int64) note * 7919 + (juce::int64) (velocity * 127.0f));
+        const float brightness = velocity * 0.75f + 0.2f;
+        float z = 0.0f;
+
+        for (int i = 0; i < voice.pluckLength; ++i)
+        {
+            const float r = random.nextFloat();
+            z += (r * 2.0f - 1.0f - z) * brightness;
+            voice.pluckBuffer[(size_t) i] = z;
+        }
+
+        // The loop falls by 60 dB over the ring time.
+        const double ringTime = juce::jlimit (0.8, 3.0, 750.0 / voice.frequency + 0.6);
+        voice.pluckDecay = (float) std::pow (0.001, 1.0 / (ringTime * voice.frequency));
+    }
+
+    if (sound == piano)
+    {
+        if (const auto* zone = findNearestSample (note, velocity >= hardLayerVelocity))
+        {
+            voice.sampleData = &zone->samples;
+            voice.samplePosition = 0.0;
+            voice.sampleStep = std::pow (2.0, (note - zone->note) / 12.0) * zone->sampleRate / sampleRate;
+        }
+    }
+
+    voice.ampEnv.noteOn();
+    voice.modEnv.noteOn();
+}
+
+void ChordSynth::releaseVoice (SynthVoice& voice)
+{
+    const auto& settings = settingsFor (voice.sound);
+    float release = settings.releaseBase;
+
+    // A long-held note rings out for longer: 1.1 times the held time, up to 2.6 s.
+    if (settings.releaseGrows)
+    {
+        const float held = (float) voice.heldSamples * 1.1f / (float) sampleRate;
+
+        if (release <= held)
+            release = std::min (2.6f, held);
+    }
+
+    auto parameters = voice.ampEnv.getParameters();
+    parameters.release = release;
+    voice.ampEnv.setParameters (parameters);
+    voice.ampEnv.noteOff();
+    voice.modEnv.noteOff();
+    voice.note = -1;
+}
+
+//==============================================================================
+void ChordSynth::mixEchoes (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    // Two independent echoes, 320 ms left and 480 ms right, fed by the delay send
+    // only; the reverb then works on everything in the buffer.
+    auto echo = [numSamples, this] (float* channel, std::vector<float>& line, int& position)
+    {
+        const int length = (int) line.size();
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float d = line[(size_t) position];
+            line[(size_t) position] = d * 0.35f + sendMix[(size_t) i];
+            if (++position == length)
+                position = 0;
+
+            channel[i] += dryMix[(size_t) i] + d * 0.3f;
+        }
+    };
+
+    auto* left = buffer.getWritePointer (0);
+
+    if (buffer.getNumChannels() >= 2)
+    {
+        auto* right = buffer.getWritePointer (1);
+        echo (left, delayLeft, delayLeftPos);
+        echo (right, delayRight, delayRightPos);
+        reverb.processStereo (left, right, numSamples);
+    }
+    else
+    {
+        echo (left, delayLeft, delayLeftPos);
+        reverb.processMono (left, numSamples);
+    }
+}
+
+float ChordSynth::clipAndMeasure (juce::AudioBuffer<float>& buffer, int numSamples)
+{
+    float largest = 0.0f;
+
+    for (int channel = 0; channel < std::min (2, buffer.getNumChannels()); ++channel)
+        largest = std::max (largest, kernels->softClip (buffer.getWritePointer (channel), numSamples));
+
+    return largest;
+}
