@@ -1,18 +1,10 @@
-#include "Vst3Host.h"
+#include "HostTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    std::unique_ptr<HostedPlugin> loadPlugin()
-    {
-        juce::String error;
-        auto plugin = HostedPlugin::load (error);
-        EXPECT_NE (plugin, nullptr) << error;
-        return plugin;
-    }
-
-    bool isSilentAndFinite (const juce::AudioBuffer<float>& audio)
+    bool isSilent (const juce::AudioBuffer<float>& audio)
     {
         for (int ch = 0; ch < audio.getNumChannels(); ++ch)
             for (int i = 0; i < audio.getNumSamples(); ++i)
@@ -82,6 +74,6 @@ TEST (HostedPlugin, RunsBlocksAtBothRatesAndPassesNoIncomingMidi)
 
         const auto block = plugin->process (512, input);
         EXPECT_TRUE (block.midi.empty()) << rate;
-        EXPECT_TRUE (isSilentAndFinite (block.audio)) << rate;
+        EXPECT_TRUE (isSilent (block.audio)) << rate;
     }
 }

@@ -2,7 +2,7 @@
 // sounds its chords itself and still hands the host every note, as it does with
 // the built-in sound off.
 
-#include "Vst3Host.h"
+#include "HostTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +14,6 @@ namespace
     constexpr int blockSize = 441;
     constexpr int blocksPerBar = 200;
 
-    std::unique_ptr<HostedPlugin> loadPlugin()
-    {
-        juce::String error;
-        auto plugin = HostedPlugin::load (error, 44100.0, blockSize);
-
-        if (plugin != nullptr)
-            plugin->prepare (44100.0, blockSize);
-
-        EXPECT_NE (plugin, nullptr) << error;
-        return plugin;
-    }
 
     struct Performance
     {
@@ -67,7 +56,7 @@ namespace
 
 TEST (HostedSound, TheBuiltInPianoSoundsAndTheHostStillGetsEveryNote)
 {
-    auto midiOnly = loadPlugin();
+    auto midiOnly = loadPreparedPlugin (44100.0, blockSize);
     ASSERT_NE (midiOnly, nullptr);
     const auto hostState = midiOnly->getState();
 
@@ -76,7 +65,7 @@ TEST (HostedSound, TheBuiltInPianoSoundsAndTheHostStillGetsEveryNote)
     EXPECT_EQ (pluginState->getStringAttribute ("output"), "");  // a plug-in starts on MIDI to the host
     pluginState->setAttribute ("output", "piano");
 
-    auto piano = loadPlugin();
+    auto piano = loadPreparedPlugin (44100.0, blockSize);
     ASSERT_NE (piano, nullptr);
     piano->setState (withPluginState (hostState, *pluginState));
     midiOnly->setState (hostState);

@@ -2,7 +2,7 @@
 // and given to a new one, it brings back the series and the settings, heard in
 // the MIDI the new instance plays.
 
-#include "Vst3Host.h"
+#include "HostTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +12,6 @@ namespace
     constexpr int blockSize = 441;
     constexpr int blocksPerBar = 200;
 
-    std::unique_ptr<HostedPlugin> loadPlugin()
-    {
-        juce::String error;
-        auto plugin = HostedPlugin::load (error, 44100.0, blockSize);
-
-        if (plugin != nullptr)
-            plugin->prepare (44100.0, blockSize);
-
-        EXPECT_NE (plugin, nullptr) << error;
-        return plugin;
-    }
 
     struct Strike
     {
@@ -68,13 +57,13 @@ namespace
 
 TEST (HostedState, ANewInstancePlaysTheSeriesOfTheStateItIsGiven)
 {
-    auto first = loadPlugin();
+    auto first = loadPreparedPlugin (44100.0, blockSize);
     ASSERT_NE (first, nullptr);
     const auto chords = chordsOf (playFromStart (*first, 4 * blocksPerBar));
     ASSERT_EQ (chords.size(), 4u);
     const auto state = first->getState();
 
-    auto second = loadPlugin();
+    auto second = loadPreparedPlugin (44100.0, blockSize);
     ASSERT_NE (second, nullptr);
     second->setState (state);
 
@@ -84,7 +73,7 @@ TEST (HostedState, ANewInstancePlaysTheSeriesOfTheStateItIsGiven)
 
 TEST (HostedState, ANewInstancePlaysWithTheSettingsOfTheStateItIsGiven)
 {
-    auto first = loadPlugin();
+    auto first = loadPreparedPlugin (44100.0, blockSize);
     ASSERT_NE (first, nullptr);
     const auto hostState = first->getState();
 
@@ -96,7 +85,7 @@ TEST (HostedState, ANewInstancePlaysWithTheSettingsOfTheStateItIsGiven)
     pluginState->setAttribute ("octaves", 4);
     pluginState->setAttribute ("bpm", 120.0);
 
-    auto second = loadPlugin();
+    auto second = loadPreparedPlugin (44100.0, blockSize);
     ASSERT_NE (second, nullptr);
     second->setState (withPluginState (hostState, *pluginState));
 

@@ -1,7 +1,7 @@
 // The loop clock on a host's transport, through the built VST3. The plug-in
 // starts with its defaults: four random chords of one bar, velocity 91.
 
-#include "Vst3Host.h"
+#include "HostTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,6 @@ namespace
     constexpr int blocksPerBar = 200;
     constexpr int blocksPerPass = 4 * blocksPerBar;
 
-    std::unique_ptr<HostedPlugin> loadPlugin()
-    {
-        juce::String error;
-        auto plugin = HostedPlugin::load (error, 44100.0, 8192);
-        EXPECT_NE (plugin, nullptr) << error;
-        return plugin;
-    }
 
     /** One chord struck: where, and its note-ons in order. */
     struct Strike
@@ -112,7 +105,7 @@ namespace
 
 TEST (HostedTransport, StartInsideTheSeriesStrikesTheChordAtTheHostPosition)
 {
-    auto plugin = loadPlugin();
+    auto plugin = loadPlugin (44100.0, 8192);
     ASSERT_NE (plugin, nullptr);
     plugin->prepare (44100.0, blockSize);
     const auto chords = firstPass (*plugin);
@@ -148,7 +141,7 @@ TEST (HostedTransport, LoopInsideTheSeriesRestrikesOnlyWhenTheChordChanges)
 
     for (const auto& c : cases)
     {
-        auto plugin = loadPlugin();
+        auto plugin = loadPlugin (44100.0, 8192);
         ASSERT_NE (plugin, nullptr);
         plugin->prepare (44100.0, blockSize);
         plugin->transport.playing = true;
@@ -169,7 +162,7 @@ TEST (HostedTransport, LoopInsideTheSeriesRestrikesOnlyWhenTheChordChanges)
 
 TEST (HostedTransport, LoopOverTheSeriesCountsPassesAndRollsAfterTheSecond)
 {
-    auto plugin = loadPlugin();
+    auto plugin = loadPlugin (44100.0, 8192);
     ASSERT_NE (plugin, nullptr);
     plugin->prepare (44100.0, blockSize);
     const auto original = firstPass (*plugin);
@@ -212,7 +205,7 @@ TEST (HostedTransport, ChordChangesOnItsSampleInsideABlock)
 
     for (const auto& c : cases)
     {
-        auto plugin = loadPlugin();
+        auto plugin = loadPlugin (44100.0, 8192);
         ASSERT_NE (plugin, nullptr);
         plugin->prepare (44100.0, 8192);
         plugin->transport.bpm = c.hostBpm;
@@ -246,7 +239,7 @@ TEST (HostedTransport, EveryWayOfStoppingEndsTheNotes)
 
     for (const auto how : { Stop::hostStops, Stop::noPosition, Stop::noPlayHead })
     {
-        auto plugin = loadPlugin();
+        auto plugin = loadPlugin (44100.0, 8192);
         ASSERT_NE (plugin, nullptr);
         plugin->prepare (44100.0, blockSize);
         plugin->transport.playing = true;
@@ -268,7 +261,7 @@ TEST (HostedTransport, EveryWayOfStoppingEndsTheNotes)
 
 TEST (HostedTransport, IncomingMidiNeverReachesTheOutput)
 {
-    auto plugin = loadPlugin();
+    auto plugin = loadPlugin (44100.0, 8192);
     ASSERT_NE (plugin, nullptr);
     plugin->prepare (44100.0, blockSize);
     plugin->transport.playing = true;
