@@ -34,13 +34,13 @@ full_set() {
 write_midi() {
     local file=$1
     shift
-    local events='\x00\xb0\x00\x00\x00\xc0\x00' spec velocity event
-    for spec; do
+    local events='\x00\xb0\x00\x00\x00\xc0\x00' request velocity event
+    for request; do
         velocity=60
-        [[ ${spec#*:} == hard ]] && velocity=110
+        [[ ${request#*:} == hard ]] && velocity=110
         # delta 480 note-on, delta 8160 all-sound-off
         printf -v event '\\x83\\x60\\x90\\x%02x\\x%02x\\xbf\\x60\\xb0\\x78\\x00' \
-            "$((10#${spec%%:*}))" "$velocity"
+            "$((10#${request%%:*}))" "$velocity"
         events+=$event
     done
     events+='\x00\xff\x2f\x00'
@@ -106,13 +106,13 @@ export NOTE_LENGTH
 out=$1
 shift
 if (($# == 0)); then
-    mapfile -t specs < <(full_set)
+    mapfile -t requests < <(full_set)
 else
-    specs=("$@")
+    requests=("$@")
 fi
-for spec in "${specs[@]}"; do
-    [[ $spec =~ ^[0-9]{1,3}:(hard|soft)$ ]] && ((10#${spec%%:*} >= 21 && 10#${spec%%:*} <= 108)) ||
-        die "bad note '$spec' (expected a piano key 21..108 and a layer, e.g. 60:soft)"
+for request in "${requests[@]}"; do
+    [[ $request =~ ^[0-9]{1,3}:(hard|soft)$ ]] && ((10#${request%%:*} >= 21 && 10#${request%%:*} <= 108)) ||
+        die "bad note '$request' (expected a piano key 21..108 and a layer, e.g. 60:soft)"
 done
 [[ -r $SOUNDFONT ]] || die "missing $SOUNDFONT (Debian package musescore-general-soundfont-small)"
 
@@ -120,14 +120,14 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-write_midi "$work/all.mid" "${specs[@]}"
+write_midi "$work/all.mid" "${requests[@]}"
 # Dry (no reverb or chorus) float render, so nothing clips before normalising;
 # -f /dev/null keeps a user's ~/.fluidsynth from changing the sound.
 fluidsynth -q -n -i -f /dev/null -R 0 -C 0 -r 44100 -T raw -O float -E little \
     -F "$work/all.f32" "$SOUNDFONT" "$work/all.mid"
 
-note_starts "$work/all.f32" "${#specs[@]}" >"$work/starts"
-paste -d ' ' <(printf '%s\n' "${specs[@]}") "$work/starts" |
+note_starts "$work/all.f32" "${#requests[@]}" >"$work/starts"
+paste -d ' ' <(printf '%s\n' "${requests[@]}") "$work/starts" |
     xargs -P "$(nproc)" -L 1 bash -c 'set -euo pipefail; finish_one "$3" "$4" "$1" "$2"' _ \
         "$out" "$work"
 echo "$SOURCE_LINE" >"$out/SOURCE.txt"
