@@ -1,0 +1,118 @@
+#pragma once
+
+#include "editor/ChordsEditor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace testing_views
+{
+    /** A processor as the VST3 wrapper makes one: its output is the host, so no
+        piano samples are decoded for a test that only needs the engine's series. */
+    inline std::unique_ptr<ChordsProcessor> makeProcessor()
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+        auto processor = std::make_unique<ChordsProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        return processor;
+    }
+
+    /** Restores a saved state holding this series. */
+    inline void restoreSeries (ChordsProcessor& processor, const std::vector<Chord>& chords)
+    {
+        juce::ValueTree state ("ChordsState");
+        juce::ValueTree series ("Series");
+
+        for (const auto& chord : chords)
+        {
+            juce::ValueTree child ("Chord");
+            child.setProperty ("root", chord.root, nullptr);
+            child.setProperty ("quality", chord.quality, nullptr);
+            child.setProperty ("seventh", chord.seventh, nullptr);
+            child.setProperty ("ninth", chord.ninth, nullptr);
+            series.appendChild (child, nullptr);
+        }
+
+        state.setProperty ("seriesLength", (int) chords.size(), nullptr);
+        state.appendChild (series, nullptr);
+
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*state.createXml(), block);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+    }
+
+    /** Puts a roll of these chords at the front of the history, as the player
+        gets one there: the series comes back from a saved state and the next
+        roll pushes it. */
+    inline void pushRoll (ChordsProcessor& processor, const std::vector<Chord>& chords)
+    {
+        restoreSeries (processor, chords);
+        processor.roll();
+    }
+
+    inline Chord chord (const char* root, int quality = 0, int seventh = 0)
+    {
+        return { root, quality, seventh, false };
+    }
+
+    /** The view painted over an opaque background, as its parent would show it. */
+    inline juce::Image paintView (juce::Component& view, juce::Colour background = juce::Colours::black)
+    {
+        juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.fillAll (background);
+        view.paintEntireComponent (g, true);
+        return image;
+    }
+
+    /** A mouse event on a component at a point, pressed at downAt (the same point
+        unless given) and dragged since the press or not. */
+    inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> at, bool dragged = false,
+                                        std::optional<juce::Point<float>> downAt = {})
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys(),
+                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                 juce::MouseInputSource::defaultTiltY, &component, &component, now,
+                 downAt.value_or (at), now, 1, dragged };
+    }
+
+    inline juce::MouseWheelDetails wheel (float deltaX, float deltaY)
+    {
+        juce::MouseWheelDetails details;
+        details.deltaX = deltaX;
+        details.deltaY = deltaY;
+        details.isReversed = false;
+        details.isSmooth = false;
+        details.isInertial = false;
+        return details;
+    }
+
+    // Hues of the window's colours as they land on screen, blended or not.
+    inline bool isViolet (juce::Colour c)   { return c.getBlue() > c.getGreen() + 60 && c.getRed() > c.getGreen(); }
+    inline bool isCyan (juce::Colour c)     { return c.getGreen() > c.getRed() + 50 && c.getBlue() > c.getRed() + 50; }
+    inline bool isAmber (juce::Colour c)    { return c.getRed() > c.getBlue() + 80 && c.getGreen() > c.getBlue() + 30; }
+
+    /** The largest difference of any channel of any pixel between two images of one size. */
+    inline int largestDifference (const juce::Image& a, const juce::Image& b)
+    {
+        auto largest = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+        {
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()));
+                largest = juce::jmax (largest, std::abs (p.getAlpha() - q.getAlpha()));
+            }
+        }
+
+        return largest;
+    }
+}
