@@ -1,0 +1,134 @@
+// Time per full repaint of the main window's views at the sizes the window
+// gives them, rendered in software into an offscreen window image.
+
+#include <editor/ChordsEditor.h>
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+#include <memory>
+
+namespace
+{
+    // The best of five batches of at least 200 ms each, in microseconds per call.
+    double microsecondsPerCall (const std::function<void()>& call)
+    {
+        call();
+        auto best = std::numeric_limits<double>::max();
+
+        for (int batch = 0; batch < 5; ++batch)
+        {
+            int calls = 0;
+            const auto start = juce::Time::getHighResolutionTicks();
+            auto elapsed = 0.0;
+
+            do
+            {
+                call();
+                ++calls;
+                elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+            }
+            while (elapsed < 0.2);
+
+            best = juce::jmin (best, elapsed * 1.0e6 / calls);
+        }
+
+        return best;
+    }
+
+    void report (const char* name, const std::function<void()>& call)
+    {
+        std::cout << name << ": " << juce::String (microsecondsPerCall (call), 1) << " us" << std::endl;
+    }
+
+    void setNotes (ChordsProcessor& processor, std::initializer_list<int> notes)
+    {
+        juce::uint64 low = 0, high = 0;
+
+        for (const auto note : notes)
+            (note < 64 ? low : high) |= juce::uint64 { 1 } << (note & 63);
+
+        processor.soundingMaskLow = low;
+        processor.soundingMaskHigh = high;
+    }
+}
+
+int main()
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    // A plug-in's processor: its output is the host, so no piano samples are decoded.
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    ChordsProcessor processor;
+
+    juce::Image window (juce::Image::ARGB, 1000, 726, true);
+    juce::Graphics g (window);
+
+    // As the window repaints a view: origin at its top left, clipped to its bounds.
+    const auto repaint = [&] (juce::Component& view)
+    {
+        const juce::Graphics::ScopedSaveState savedState (g);
+        g.setOrigin (view.getPosition());
+        g.reduceClipRegion (view.getLocalBounds());
+        view.paintEntireComponent (g, true);
+    };
+
+    ChordsEditor::MonitorStrip strip (processor);
+    strip.setBounds (30, 532, 940, 82);
+
+    // A four-note chord in three octaves plus a bass note and its octaves: 16 keys.
+    setNotes (processor, { 36, 43, 48, 51, 55, 58, 60, 63, 67, 70, 72, 75, 79, 82, 84, 87 });
+    report ("monitor_strip_940x82_16_lit", [&] { repaint (strip); });
+
+    // Chords changing on every paint, as the loop plays a new one.
+    auto chord = 0;
+    report ("monitor_strip_940x82_changing_chords", [&]
+    {
+        const auto root = 36 + (chord++ % 12);
+        setNotes (processor, { root, root + 4, root + 7, root + 11, root + 12, root + 16, root + 19, root + 23, root + 26 });
+        repaint (strip);
+    });
+
+    setNotes (processor, {});
+    report ("monitor_strip_940x82_silent", [&] { repaint (strip); });
+
+    strip.covered = true;
+    report ("monitor_strip_940x82_covered", [&] { repaint (strip); });
+
+    // A card with eight chords in the window, its progress stepping as the chord plays.
+    ChordsEditor::ChordCard card;
+    card.setBounds (18, 64, 110, 232);
+    card.name = "F#m7b5";
+    card.fontSize = 30.0f;
+    report ("chord_card_110x232_plain", [&] { repaint (card); });
+
+    card.current = true;
+    auto step = 0;
+    report ("chord_card_110x232_playing", [&]
+    {
+        card.progress = (float) (1 + step++ % 30) / 30.0f;
+        repaint (card);
+    });
+
+    card.pinned = true;
+    card.earHidden = true;
+    report ("chord_card_110x232_hidden_pinned_playing", [&]
+    {
+        card.progress = (float) (1 + step++ % 30) / 30.0f;
+        repaint (card);
+    });
+
+    // The history at its cap of 1000 chords: 250 rolls of four sevenths.
+    processor.useSevenths = true;
+    while (processor.history.size() < 250)
+        processor.roll();
+
+    ChordsEditor::HistoryTicker ticker (processor);
+    ticker.setBounds (30, 662, 940, 46);
+    report ("history_ticker_940x46_full", [&] { repaint (ticker); });
+
+    ticker.scroll = 2000.0f;
+    report ("history_ticker_940x46_full_scrolled", [&] { repaint (ticker); });
+
+    return 0;
+}
