@@ -2,6 +2,7 @@
 // gives them, rendered in software into an offscreen window image.
 
 #include <editor/ChordsEditor.h>
+#include <editor/PaintCache.h>
 
 #include <juce_events/juce_events.h>
 
@@ -75,25 +76,56 @@ int main()
 
     ChordsEditor::MonitorStrip strip (processor);
     strip.setBounds (30, 532, 940, 82);
+    PaintCache cache;
+
+    // Each case without the cache (everything drawn afresh) and with it.
+    const auto reportStrip = [&] (const char* name, const std::function<void()>& prepare)
+    {
+        for (auto* stripCache : { static_cast<PaintCache*> (nullptr), &cache })
+        {
+            strip.paintCache = stripCache;
+            const auto fullName = juce::String (name) + (stripCache == nullptr ? "_uncached" : "");
+            report (fullName.toRawUTF8(), [&] { prepare(); repaint (strip); });
+        }
+    };
 
     // A four-note chord in three octaves plus a bass note and its octaves: 16 keys.
-    setNotes (processor, { 36, 43, 48, 51, 55, 58, 60, 63, 67, 70, 72, 75, 79, 82, 84, 87 });
-    report ("monitor_strip_940x82_16_lit", [&] { repaint (strip); });
+    reportStrip ("monitor_strip_940x82_16_lit", [&]
+    {
+        setNotes (processor, { 36, 43, 48, 51, 55, 58, 60, 63, 67, 70, 72, 75, 79, 82, 84, 87 });
+    });
 
-    // Chords changing on every paint, as the loop plays a new one.
+    // A new ninth chord on every paint, as the loop moves on, twelve in turn.
     auto chord = 0;
-    report ("monitor_strip_940x82_changing_chords", [&]
+    reportStrip ("monitor_strip_940x82_changing_chords", [&]
     {
         const auto root = 36 + (chord++ % 12);
         setNotes (processor, { root, root + 4, root + 7, root + 11, root + 12, root + 16, root + 19, root + 23, root + 26 });
-        repaint (strip);
     });
 
-    setNotes (processor, {});
-    report ("monitor_strip_940x82_silent", [&] { repaint (strip); });
+    // Five notes at random on every paint: mostly groups of lit keys whose glow
+    // was never blurred before, the cache's worst case while playing.
+    juce::Random random (1);
+    reportStrip ("monitor_strip_940x82_random_notes", [&]
+    {
+        setNotes (processor, { 36 + random.nextInt (48), 36 + random.nextInt (48), 36 + random.nextInt (48),
+                               36 + random.nextInt (48), 36 + random.nextInt (48) });
+    });
+
+    // Nothing kept yet, as on the first paint after the window opens or resizes.
+    setNotes (processor, { 36, 43, 48, 51, 55, 58, 60, 63, 67, 70, 72, 75, 79, 82, 84, 87 });
+    report ("monitor_strip_940x82_16_lit_first_paint", [&]
+    {
+        PaintCache empty;
+        strip.paintCache = &empty;
+        repaint (strip);
+        strip.paintCache = nullptr;
+    });
+
+    reportStrip ("monitor_strip_940x82_silent", [&] { setNotes (processor, {}); });
 
     strip.covered = true;
-    report ("monitor_strip_940x82_covered", [&] { repaint (strip); });
+    reportStrip ("monitor_strip_940x82_covered", [] {});
 
     // A card with eight chords in the window, its progress stepping as the chord plays.
     ChordsEditor::ChordCard card;

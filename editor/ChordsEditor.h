@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class PaintCache;
+
 /** The main window. Its views are passive: the editor writes their public
     members and asks for a repaint, and they report the player's actions only
     through their callbacks. */
@@ -30,6 +32,10 @@ public:
 
         /** Ear workout mode: no lit keys, and a dark cover over the keyboard. */
         bool covered = false;
+
+        /** Where the strip keeps what does not change between paints (the
+            window's cache); without one it draws everything afresh. */
+        PaintCache* paintCache = nullptr;
     };
 
     //==============================================================================

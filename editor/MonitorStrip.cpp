@@ -1,3 +1,4 @@
+#include "CachedKeyboard.h"
 #include "ChordsEditor.h"
 
 #include "ui/Keyboard.h"
@@ -92,12 +93,22 @@ void ChordsEditor::MonitorStrip::paint (juce::Graphics& g)
     const auto w = bounds.getWidth(), h = bounds.getHeight();
     const auto anyNote = anySounding (sounding, 0, 127);
 
-    drawFrame (g, bounds, anyNote ? 1.0f : 0.5f);
-
+    const auto glowStrength = anyNote ? 1.0f : 0.5f;
     const juce::Rectangle<float> keyboardArea (8.0f, 8.0f, juce::jmax (w - 16.0f, 0.0f), juce::jmax (h - 16.0f, 0.0f));
-    ui::drawKeyboard (g, keyboardArea, lowestShownNote, highestShownNote,
-                      [&sounding] (int note) { return sounding[(size_t) note] ? 1.0f : 0.0f; },
-                      ui::palette::violet);
+    const auto noteLevel = [&sounding] (int note) { return sounding[(size_t) note] ? 1.0f : 0.0f; };
+
+    if (paintCache != nullptr)
+    {
+        const KeyboardBackground frame { "monitor " + juce::String (getWidth()) + "x" + juce::String (getHeight()) + " glow " + juce::String (glowStrength),
+                                         getLocalBounds(),
+                                         [bounds, glowStrength] (juce::Graphics& picture) { drawFrame (picture, bounds, glowStrength); } };
+        drawKeyboardCached (g, *paintCache, frame, keyboardArea, lowestShownNote, highestShownNote, noteLevel, ui::palette::violet);
+    }
+    else
+    {
+        drawFrame (g, bounds, glowStrength);
+        ui::drawKeyboard (g, keyboardArea, lowestShownNote, highestShownNote, noteLevel, ui::palette::violet);
+    }
 
     // An arrow at either end pointing outward, toward notes the keyboard cannot show.
     const auto drawRangeMarker = [&g, keyboardArea] (bool atLeft)

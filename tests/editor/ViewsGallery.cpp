@@ -3,6 +3,7 @@
 //   views_gallery <output.png>
 
 #include "ViewTestSupport.h"
+#include "editor/PaintCache.h"
 
 #include <ui/Fonts.h>
 #include <ui/Palette.h>
@@ -44,8 +45,10 @@ namespace
     int drawStrips (juce::Graphics& g, int y)
     {
         auto processor = makeProcessor();
+        PaintCache cache;
         ChordsEditor::MonitorStrip strip (*processor);
         strip.setSize (940, 82);
+        strip.paintCache = &cache;
 
         struct State { const char* name; std::initializer_list<int> notes; bool covered; };
         const State states[] = {
