@@ -23,6 +23,27 @@ namespace
         return weight > 0.0 ? (float) (sum / weight) : -1.0f;
     }
 
+    // The first and last rows with ink, which differ between platforms' font metrics.
+    juce::Range<int> inkRows (const juce::Image& image)
+    {
+        juce::Range<int> rows;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getGreen() > 0x80)
+                    rows = rows.isEmpty() ? juce::Range<int> (y, y + 1) : rows.getUnionWith (juce::Range<int> (y, y + 1));
+
+        return rows;
+    }
+
+    // How far right the top quarter of the ink sits from the bottom quarter.
+    float lean (const juce::Image& image)
+    {
+        const auto rows = inkRows (image);
+        const auto quarter = rows.getLength() / 4;
+        return inkCentre (image, rows.getStart(), rows.getStart() + quarter) - inkCentre (image, rows.getEnd() - quarter, rows.getEnd());
+    }
+
     juce::Image tallStroke (const juce::Font& font)
     {
         return testing_ui::render (120, 120, [&] (juce::Graphics& g)
@@ -59,7 +80,10 @@ TEST (Fonts, ItalicLeansTheGlyphsToTheRight)
     const auto upright = tallStroke (ui::fontOfHeight (100.0f));
     const auto italic = tallStroke (ui::fontOfHeight (100.0f, false, true));
 
-    // Upright, the stroke of "l" stands straight; italic, its top sits right of its foot.
-    EXPECT_NEAR (inkCentre (upright, 20, 40), inkCentre (upright, 80, 100), 1.0f);
-    EXPECT_GT (inkCentre (italic, 20, 40) - inkCentre (italic, 80, 100), 8.0f);
+    // Upright, the stroke of "l" stands straight; italic, its top sits right of
+    // its foot by about a fifth of the three quarters of its height between them.
+    const auto height = (float) inkRows (upright).getLength();
+    ASSERT_GT (height, 30.0f);
+    EXPECT_NEAR (lean (upright), 0.0f, 1.0f);
+    EXPECT_NEAR (lean (italic), 0.2f * 0.75f * height, 0.05f * height);
 }
