@@ -1,66 +1,20 @@
 // Time per full repaint of the main window's views at the sizes the window
 // gives them, rendered in software into an offscreen window image.
 
-#include <editor/ChordsEditor.h>
+#include "Timing.h"
+
 #include <editor/PaintCache.h>
+#include <editor/ViewTestSupport.h>
 
-#include <juce_events/juce_events.h>
-
-#include <iostream>
-#include <memory>
-
-namespace
-{
-    // The best of five batches of at least 200 ms each, in microseconds per call.
-    double microsecondsPerCall (const std::function<void()>& call)
-    {
-        call();
-        auto best = std::numeric_limits<double>::max();
-
-        for (int batch = 0; batch < 5; ++batch)
-        {
-            int calls = 0;
-            const auto start = juce::Time::getHighResolutionTicks();
-            auto elapsed = 0.0;
-
-            do
-            {
-                call();
-                ++calls;
-                elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
-            }
-            while (elapsed < 0.2);
-
-            best = juce::jmin (best, elapsed * 1.0e6 / calls);
-        }
-
-        return best;
-    }
-
-    void report (const char* name, const std::function<void()>& call)
-    {
-        std::cout << name << ": " << juce::String (microsecondsPerCall (call), 1) << " us" << std::endl;
-    }
-
-    void setNotes (ChordsProcessor& processor, std::initializer_list<int> notes)
-    {
-        juce::uint64 low = 0, high = 0;
-
-        for (const auto note : notes)
-            (note < 64 ? low : high) |= juce::uint64 { 1 } << (note & 63);
-
-        processor.soundingMaskLow = low;
-        processor.soundingMaskHigh = high;
-    }
-}
+using benchmarking::report;
+using testing_views::setSoundingNotes;
 
 int main()
 {
     juce::ScopedJuceInitialiser_GUI juce;
 
-    // A plug-in's processor: its output is the host, so no piano samples are decoded.
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-    ChordsProcessor processor;
+    auto processorOwner = testing_views::makeProcessor();
+    auto& processor = *processorOwner;
 
     juce::Image window (juce::Image::ARGB, 1000, 726, true);
     juce::Graphics g (window);
@@ -85,14 +39,14 @@ int main()
         {
             strip.paintCache = stripCache;
             const auto fullName = juce::String (name) + (stripCache == nullptr ? "_uncached" : "");
-            report (fullName.toRawUTF8(), [&] { prepare(); repaint (strip); });
+            report (fullName, [&] { prepare(); repaint (strip); });
         }
     };
 
     // A four-note chord in three octaves plus a bass note and its octaves: 16 keys.
     reportStrip ("monitor_strip_940x82_16_lit", [&]
     {
-        setNotes (processor, { 36, 43, 48, 51, 55, 58, 60, 63, 67, 70, 72, 75, 79, 82, 84, 87 });
+        setSoundingNotes (processor, { 36, 43, 48, 51, 55, 58, 60, 63, 67, 70, 72, 75, 79, 82, 84, 87 });
     });
 
     // A new ninth chord on every paint, as the loop moves on, twelve in turn.
@@ -100,7 +54,7 @@ int main()
     reportStrip ("monitor_strip_940x82_changing_chords", [&]
     {
         const auto root = 36 + (chord++ % 12);
-        setNotes (processor, { root, root + 4, root + 7, root + 11, root + 12, root + 16, root + 19, root + 23, root + 26 });
+        setSoundingNotes (processor, { root, root + 4, root + 7, root + 11, root + 12, root + 16, root + 19, root + 23, root + 26 });
     });
 
     // Five notes at random on every paint: mostly groups of lit keys whose glow
@@ -108,12 +62,12 @@ int main()
     juce::Random random (1);
     reportStrip ("monitor_strip_940x82_random_notes", [&]
     {
-        setNotes (processor, { 36 + random.nextInt (48), 36 + random.nextInt (48), 36 + random.nextInt (48),
+        setSoundingNotes (processor, { 36 + random.nextInt (48), 36 + random.nextInt (48), 36 + random.nextInt (48),
                                36 + random.nextInt (48), 36 + random.nextInt (48) });
     });
 
     // Nothing kept yet, as on the first paint after the window opens or resizes.
-    setNotes (processor, { 36, 43, 48, 51, 55, 58, 60, 63, 67, 70, 72, 75, 79, 82, 84, 87 });
+    setSoundingNotes (processor, { 36, 43, 48, 51, 55, 58, 60, 63, 67, 70, 72, 75, 79, 82, 84, 87 });
     report ("monitor_strip_940x82_16_lit_first_paint", [&]
     {
         PaintCache empty;
@@ -122,7 +76,7 @@ int main()
         strip.paintCache = nullptr;
     });
 
-    reportStrip ("monitor_strip_940x82_silent", [&] { setNotes (processor, {}); });
+    reportStrip ("monitor_strip_940x82_silent", [&] { setSoundingNotes (processor, {}); });
 
     strip.covered = true;
     reportStrip ("monitor_strip_940x82_covered", [] {});

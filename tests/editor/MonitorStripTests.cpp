@@ -46,13 +46,7 @@ namespace
 
         juce::Image paint (const std::set<int>& notes, bool covered = false)
         {
-            juce::uint64 low = 0, high = 0;
-
-            for (const auto note : notes)
-                (note < 64 ? low : high) |= juce::uint64 { 1 } << (note & 63);
-
-            processor->soundingMaskLow = low;
-            processor->soundingMaskHigh = high;
+            setSoundingNotes (*processor, notes);
             strip.covered = covered;
             return paintView (strip);
         }

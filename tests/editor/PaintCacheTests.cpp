@@ -8,17 +8,6 @@ using namespace testing_views;
 
 namespace
 {
-    void setNotes (ChordsProcessor& processor, const std::vector<int>& notes)
-    {
-        juce::uint64 low = 0, high = 0;
-
-        for (const auto note : notes)
-            (note < 64 ? low : high) |= juce::uint64 { 1 } << (note & 63);
-
-        processor.soundingMaskLow = low;
-        processor.soundingMaskHigh = high;
-    }
-
     // The strip painted at a scale, over the window's background, as the window shows it.
     juce::Image paintStrip (ChordsEditor::MonitorStrip& strip, float scale)
     {
@@ -62,7 +51,7 @@ TEST (PaintCache, TheCachedStripLooksLikeTheStripDrawnAfresh)
         SCOPED_TRACE (c.name);
         strip.setSize (c.width, c.height);
         strip.covered = c.covered;
-        setNotes (*processor, c.notes);
+        setSoundingNotes (*processor, c.notes);
 
         strip.paintCache = nullptr;
         const auto afresh = paintStrip (strip, c.scale);

@@ -53,6 +53,24 @@ namespace testing_views
         processor.roll();
     }
 
+    /** Publishes these notes as sounding, as the audio thread does when a chord starts. */
+    template <typename Notes>
+    void setSoundingNotes (ChordsProcessor& processor, const Notes& notes)
+    {
+        juce::uint64 low = 0, high = 0;
+
+        for (const auto note : notes)
+            (note < 64 ? low : high) |= juce::uint64 { 1 } << (note & 63);
+
+        processor.soundingMaskLow = low;
+        processor.soundingMaskHigh = high;
+    }
+
+    inline void setSoundingNotes (ChordsProcessor& processor, std::initializer_list<int> notes)
+    {
+        setSoundingNotes<std::initializer_list<int>> (processor, notes);
+    }
+
     inline Chord chord (const char* root, int quality = 0, int seventh = 0)
     {
         return { root, quality, seventh, false };

@@ -4,6 +4,7 @@
 
 #include "ViewTestSupport.h"
 #include "editor/PaintCache.h"
+#include "support/PngFile.h"
 
 #include <ui/Fonts.h>
 #include <ui/Palette.h>
@@ -31,17 +32,6 @@ namespace
         view.paintEntireComponent (g, true);
     }
 
-    void setNotes (ChordsProcessor& processor, std::initializer_list<int> notes)
-    {
-        juce::uint64 low = 0, high = 0;
-
-        for (const auto note : notes)
-            (note < 64 ? low : high) |= juce::uint64 { 1 } << (note & 63);
-
-        processor.soundingMaskLow = low;
-        processor.soundingMaskHigh = high;
-    }
-
     int drawStrips (juce::Graphics& g, int y)
     {
         auto processor = makeProcessor();
@@ -61,7 +51,7 @@ namespace
         for (const auto& state : states)
         {
             caption (g, state.name, { 30, y, 900, 16 });
-            setNotes (*processor, state.notes);
+            setSoundingNotes (*processor, state.notes);
             strip.covered = state.covered;
             paintAt (g, strip, { 30, y + 18 });
             y += 108;
@@ -176,17 +166,5 @@ int main (int argc, char** argv)
         drawGallery (g);
     }
 
-    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[1])));
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-
-    if (! out.openedOk() || ! png.writeImageToStream (gallery, out))
-    {
-        std::cerr << "could not write " << file.getFullPathName() << "\n";
-        return 1;
-    }
-
-    std::cout << "gallery: " << file.getFullPathName() << "\n";
-    return 0;
+    return testing_support::writePngFile (gallery, argv[1]);
 }
