@@ -213,7 +213,7 @@ TEST (HardwareLookAndFeel, SwitchKnobSitsAtItsLitAmount)
             if (testing_ui::greyLevel (image.getPixelAt (x, brightestRow)) > testing_ui::greyLevel (image.getPixelAt (brightest, brightestRow)))
                 brightest = x;
 
-        EXPECT_NEAR ((float) brightest, c.knobLeft + 0.4f * 14.0f, 1.5f);
+        EXPECT_EQ (brightest, (int) (c.knobLeft + 0.4f * 14.0f)) << "the pixel that holds the brightest point";
     }
 }
 
