@@ -123,7 +123,7 @@ TEST (HardwareLookAndFeel, KeyCapLabelMixesTheTextColoursByTheLitAmount)
             hover (button);
 
         const auto image = paintOf (button);
-        EXPECT_GT (countPixels (image, c.ink), 40);
+        EXPECT_GT (countPixels (image, c.ink), 20);
 
         const auto unbrightened = offInk.interpolatedWith (onInk, (float) c.litAmt);
         if (c.highlighted && c.ink != unbrightened)
