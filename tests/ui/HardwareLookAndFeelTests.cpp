@@ -45,6 +45,7 @@ TEST (HardwareLookAndFeel, MakesTheEmbeddedFaceTheDefaultAndDrawsEveryFontInIt)
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel());
     const auto defaultFace = juce::Font (14.0f).getTypefacePtr();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    juce::Typeface::clearTypefaceCache(); // the cache keeps what the default look-and-feel chose
 
     const auto embedded = ui::getEmbeddedTypeface();
     ASSERT_NE (embedded, nullptr);
@@ -69,7 +70,7 @@ TEST (HardwareLookAndFeel, MakesTheEmbeddedFaceTheDefaultAndDrawsEveryFontInIt)
     }
 }
 
-TEST (HardwareLookAndFeel, LabelHeightIsSevenTenthsOfTheLabelUpTo15AndAHalf)
+TEST (HardwareLookAndFeel, LabelFontIs072OfTheLabelHeightUpTo15AndAHalf)
 {
     struct Case { int labelHeight; float fontHeight; };
     const Case cases[] = { { 10, 7.2f }, { 20, 14.4f }, { 21, 15.12f }, { 22, 15.5f }, { 60, 15.5f } };
