@@ -1,5 +1,5 @@
 // Draws every primitive of the hardware style in its main states onto one PNG,
-// so the whole style can be looked at in one picture.
+// and every widget below them, so the whole style can be looked at in one picture.
 //   ui_gallery <output.png>
 
 #include "Gallery.h"

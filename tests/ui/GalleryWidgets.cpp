@@ -3,6 +3,7 @@
 // transport key, each in its main states, laid out as real child components
 // of one page and painted the way a window paints them.
 
+#include "ComponentTesting.h"
 #include "Gallery.h"
 
 #include <ui/AnimatedButtons.h>
@@ -16,19 +17,9 @@ namespace gallery
 {
     namespace
     {
-        using gallery::caption;
+        using testing_ui::hover;
 
         const juce::Colour freezeColour (0xff9bdcf0), clickColour (0xffc8ccd8);
-
-        void hover (juce::Component& component)
-        {
-            const auto now = juce::Time::getCurrentTime();
-            const auto centre = component.getLocalBounds().getCentre().toFloat();
-            component.mouseEnter ({ juce::Desktop::getInstance().getMainMouseSource(), centre, {},
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                    juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                                    juce::MouseInputSource::defaultTiltY, &component, &component, now, centre, now, 1, false });
-        }
 
         class WidgetPage : public juce::Component
         {
