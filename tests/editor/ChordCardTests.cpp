@@ -25,7 +25,7 @@ namespace
         juce::String click (juce::Point<float> at, std::optional<juce::Point<float>> from = {})
         {
             called.clear();
-            card.mouseUp (mouseEvent (card, at, from.has_value(), from));
+            card.mouseUp (mouseAt (card, at, from.has_value(), from));
             return called.trimEnd();
         }
 
@@ -117,10 +117,10 @@ TEST (ChordCard, TheRevealAreaScalesWithTheFontButNeverDropsBelow64By44)
 TEST (ChordCard, ShowsThePinTheHighlightAndTheProgress)
 {
     Card card;
-    const auto plain = paintView (card.card);
+    const auto plain = paintOf (card.card);
 
     card.card.pinned = true;
-    const auto pinned = paintView (card.card);
+    const auto pinned = paintOf (card.card);
     EXPECT_TRUE (isAmber (pinned.getPixelAt (cardWidth - 17, 17)));
     EXPECT_FALSE (isAmber (plain.getPixelAt (cardWidth - 17, 17)));
     EXPECT_GT (plain.getPixelAt (cardWidth - 23, 17).getBrightness(), plain.getPixelAt (cardWidth - 17, 17).getBrightness())
@@ -128,7 +128,7 @@ TEST (ChordCard, ShowsThePinTheHighlightAndTheProgress)
     card.card.pinned = false;
 
     // The ring inside the outline: violet while sounding, cyan while the card waits to swap in.
-    const auto ring = [&] { return paintView (card.card).getPixelAt (1, cardHeight / 2); };
+    const auto ring = [&] { return paintOf (card.card).getPixelAt (1, cardHeight / 2); };
     EXPECT_FALSE (isViolet (ring()) || isCyan (ring()));
     card.card.current = true;
     EXPECT_TRUE (isViolet (ring()));
@@ -154,7 +154,7 @@ TEST (ChordCard, ShowsThePinTheHighlightAndTheProgress)
         SCOPED_TRACE (juce::String (c.progress) + (c.current ? " current" : ""));
         card.card.current = c.current;
         card.card.progress = c.progress;
-        const auto image = paintView (card.card);
+        const auto image = paintOf (card.card);
         const auto lit = [&] (float fraction)
         {
             const auto pixel = image.getPixelAt (8 + juce::roundToInt (fraction * (cardWidth - 16)), cardHeight - 6);
@@ -168,12 +168,12 @@ TEST (ChordCard, ShowsThePinTheHighlightAndTheProgress)
 TEST (ChordCard, AHiddenNameShowsTheEyeWhateverTheName)
 {
     Card card;
-    const auto named = paintView (card.card);
+    const auto named = paintOf (card.card);
 
     card.card.earHidden = true;
-    const auto eye = paintView (card.card);
+    const auto eye = paintOf (card.card);
     card.card.name = "F#m7b5";
-    EXPECT_TRUE (testing_ui::sameImages (eye, paintView (card.card)));
+    EXPECT_TRUE (testing_ui::sameImages (eye, paintOf (card.card)));
     EXPECT_FALSE (testing_ui::sameImages (eye, named));
 
     // The pupil sits at the centre in muted violet.
@@ -181,6 +181,6 @@ TEST (ChordCard, AHiddenNameShowsTheEyeWhateverTheName)
 
     card.card.name = {};
     card.card.earHidden = false;
-    const auto empty = paintView (card.card);
+    const auto empty = paintOf (card.card);
     EXPECT_FALSE (isViolet (empty.getPixelAt (cardWidth / 2, cardHeight / 2)));
 }

@@ -33,7 +33,7 @@ namespace
                 pushRoll (*processor, { chord ("C"), chord ("A", 1), chord ("F"), chord ("G", 0, 1) });
         }
 
-        juce::Image paint()   { return paintView (ticker, background); }
+        juce::Image paint()   { return paintOf (ticker, background); }
 
         juce::Rectangle<float> areaOf (int index) const
         {
@@ -46,8 +46,8 @@ namespace
 
         void click (juce::Point<float> at)
         {
-            ticker.mouseDown (mouseEvent (ticker, at));
-            ticker.mouseUp (mouseEvent (ticker, at));
+            ticker.mouseDown (mouseAt (ticker, at));
+            ticker.mouseUp (mouseAt (ticker, at));
         }
 
         std::unique_ptr<ChordsProcessor> processor = makeProcessor();
@@ -111,7 +111,7 @@ TEST (HistoryTicker, OlderRollsFadeAndAHoveredOneLightsUp)
     for (const auto hovered : { -1, 3 })
     {
         ticker.ticker.hovered = hovered;
-        const auto image = paintView (ticker.ticker);
+        const auto image = paintOf (ticker.ticker);
 
         for (const auto& c : cases)
         {
@@ -210,12 +210,12 @@ TEST (HistoryTicker, HoverFollowsTheMouseWithAPointingHandOverWhatCanBeClicked)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        ticker.ticker.mouseMove (mouseEvent (ticker.ticker, c.at));
+        ticker.ticker.mouseMove (mouseAt (ticker.ticker, c.at));
         EXPECT_EQ (ticker.ticker.hovered, c.hovered);
         EXPECT_EQ (ticker.ticker.getMouseCursor() == juce::MouseCursor::PointingHandCursor, c.hand);
     }
 
-    ticker.ticker.mouseExit (mouseEvent (ticker.ticker, { -5.0f, 3.0f }));
+    ticker.ticker.mouseExit (mouseAt (ticker.ticker, { -5.0f, 3.0f }));
     EXPECT_EQ (ticker.ticker.hovered, -1);
 
 }
@@ -257,22 +257,22 @@ TEST (HistoryTicker, ADragScrollsInsteadOfPicking)
     const Case cases[] = { { 600.0f, 100.0f }, { 450.0f, 0.0f }, { 500.0f + maxScroll + 50.0f, maxScroll }, { 520.0f, 20.0f } };
 
     const juce::Point<float> down (500.0f, 23.0f);
-    ticker.ticker.mouseDown (mouseEvent (ticker.ticker, down));
+    ticker.ticker.mouseDown (mouseAt (ticker.ticker, down));
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.dragTo);
-        ticker.ticker.mouseDrag (mouseEvent (ticker.ticker, { c.dragTo, 23.0f }, true, down));
+        ticker.ticker.mouseDrag (mouseAt (ticker.ticker, { c.dragTo, 23.0f }, true, down));
         EXPECT_EQ (t.scroll, c.scroll);
     }
 
-    ticker.ticker.mouseUp (mouseEvent (ticker.ticker, { 520.0f, 23.0f }, true, down));
+    ticker.ticker.mouseUp (mouseAt (ticker.ticker, { 520.0f, 23.0f }, true, down));
     EXPECT_TRUE (ticker.picks.empty());
     EXPECT_EQ (t.scroll, 20.0f);
 
     // A second drag starts from where the first left the row.
-    ticker.ticker.mouseDown (mouseEvent (ticker.ticker, down));
-    ticker.ticker.mouseDrag (mouseEvent (ticker.ticker, { 530.0f, 23.0f }, true, down));
+    ticker.ticker.mouseDown (mouseAt (ticker.ticker, down));
+    ticker.ticker.mouseDrag (mouseAt (ticker.ticker, { 530.0f, 23.0f }, true, down));
     EXPECT_EQ (t.scroll, 50.0f);
 }
 
@@ -286,7 +286,7 @@ TEST (HistoryTicker, TheWheelAndTheArrowKeysScrollWithinTheRange)
     struct Case { const char* name; std::function<void()> act; float scroll; };
     const auto turn = [&] (float deltaX, float deltaY)
     {
-        return [&ticker, deltaX, deltaY] { ticker.ticker.mouseWheelMove (mouseEvent (ticker.ticker, { 400.0f, 23.0f }), wheel (deltaX, deltaY)); };
+        return [&ticker, deltaX, deltaY] { ticker.ticker.mouseWheelMove (mouseAt (ticker.ticker, { 400.0f, 23.0f }), wheel (deltaX, deltaY)); };
     };
     const auto press = [&] (float x) { return [&ticker, x] { ticker.paint(); ticker.click ({ x, 23.0f }); }; };
 

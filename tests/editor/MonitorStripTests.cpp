@@ -48,7 +48,7 @@ namespace
         {
             setSoundingNotes (*processor, notes);
             strip.covered = covered;
-            return paintView (strip);
+            return paintOf (strip);
         }
 
         std::unique_ptr<ChordsProcessor> processor = makeProcessor();
@@ -185,7 +185,7 @@ TEST (MonitorStrip, ShowsTheNotesTheEngineSounds)
 
     ChordsEditor::MonitorStrip strip (*rig.processor);
     strip.setBounds (0, 0, stripWidth, stripHeight);
-    const auto image = paintView (strip);
+    const auto image = paintOf (strip);
 
     for (int note = 24; note <= 96; ++note)
     {

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "editor/ChordsEditor.h"
+#include "ui/ComponentTesting.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace testing_views
 {
+    using testing_ui::mouseAt;
+    using testing_ui::paintOf;
+
     /** A processor as the VST3 wrapper makes one: its output is the host, so no
         piano samples are decoded for a test that only needs the engine's series. */
     inline std::unique_ptr<ChordsProcessor> makeProcessor()
@@ -74,29 +77,6 @@ namespace testing_views
     inline Chord chord (const char* root, int quality = 0, int seventh = 0)
     {
         return { root, quality, seventh, false };
-    }
-
-    /** The view painted over an opaque background, as its parent would show it. */
-    inline juce::Image paintView (juce::Component& view, juce::Colour background = juce::Colours::black)
-    {
-        juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true, juce::SoftwareImageType());
-        juce::Graphics g (image);
-        g.fillAll (background);
-        view.paintEntireComponent (g, true);
-        return image;
-    }
-
-    /** A mouse event on a component at a point, pressed at downAt (the same point
-        unless given) and dragged since the press or not. */
-    inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> at, bool dragged = false,
-                                        std::optional<juce::Point<float>> downAt = {})
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys(),
-                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                 juce::MouseInputSource::defaultTiltY, &component, &component, now,
-                 downAt.value_or (at), now, 1, dragged };
     }
 
     inline juce::MouseWheelDetails wheel (float deltaX, float deltaY)
