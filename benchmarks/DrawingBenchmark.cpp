@@ -1,6 +1,8 @@
 // Time per call of the heavier drawing primitives, and per paint of each widget,
 // at the sizes the window uses, rendered in software into offscreen images.
 
+#include "Timing.h"
+
 #include <ui/AnimatedButtons.h>
 #include <ui/Fonts.h>
 #include <ui/Glow.h>
@@ -18,39 +20,10 @@
 #include <iostream>
 #include <set>
 
+using benchmarking::report;
+
 namespace
 {
-    // The best of five batches of at least 200 ms each, in microseconds per call.
-    double microsecondsPerCall (const std::function<void()>& call)
-    {
-        call();
-        auto best = std::numeric_limits<double>::max();
-
-        for (int batch = 0; batch < 5; ++batch)
-        {
-            int calls = 0;
-            const auto start = juce::Time::getHighResolutionTicks();
-            auto elapsed = 0.0;
-
-            do
-            {
-                call();
-                ++calls;
-                elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
-            }
-            while (elapsed < 0.2);
-
-            best = juce::jmin (best, elapsed * 1.0e6 / calls);
-        }
-
-        return best;
-    }
-
-    void report (const char* name, const std::function<void()>& call)
-    {
-        std::cout << name << ": " << juce::String (microsecondsPerCall (call), 1) << " us" << std::endl;
-    }
-
     // One paint of a widget where the window places it, as its parent's paint
     // reaches it: origin at its top left, clipped to its bounds.
     void reportWidget (const char* name, juce::Graphics& g, juce::Component& widget, juce::Rectangle<int> bounds)
