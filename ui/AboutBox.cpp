@@ -105,6 +105,11 @@ namespace ui
         options.useNativeTitleBar = true;
         options.resizable = false;
         options.componentToCentreAround = nullptr;
-        options.launchAsync();
+
+        // The framework sizes the window around its own title bar and border
+        // before it switches to the native title bar, which would leave the
+        // content larger by their size.
+        if (auto* window = options.launchAsync())
+            window->setContentComponentSize (720, 700);
     }
 }
