@@ -402,17 +402,23 @@ TEST_F (Walkthrough, DestroyingTheParentMidLessonDestroysTheOverlay)
     for (const bool finishing : { false, true })
     {
         SCOPED_TRACE (finishing ? "with the deletion already posted" : "mid-lesson");
-        auto owner = std::make_unique<Backdrop>();
-        owner->setSize (400, 300);
-        ui::showTour (*owner, { at ({ 10, 10, 50, 50 }), centred() }, {});
 
-        const juce::Component::SafePointer<juce::Component> left (owner->getChildComponent (0));
+        // A window's content, as an editor in its plug-in window is.
+        auto content = std::make_unique<Backdrop>();
+        parent.addAndMakeVisible (*content);
+        content->setBounds (0, 0, 400, 300);
+        ui::showTour (*content, { at ({ 10, 10, 50, 50 }), centred() }, {});
+
+        const juce::Component::SafePointer<juce::Component> left (content->getChildComponent (0));
         ASSERT_NE (left.getComponent(), nullptr);
+        EXPECT_TRUE (left->hasKeyboardFocus (false));
 
         if (finishing)
-            left->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        {
+            EXPECT_TRUE (press (juce::KeyPress (juce::KeyPress::escapeKey)));
+        }
 
-        owner.reset();
+        content.reset();
         EXPECT_EQ (left.getComponent(), nullptr);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
