@@ -4,16 +4,17 @@
 // then the about box.
 //   dialogs_gallery <output.png>
 
+#include "Rendering.h"
+
 #include <support/DesktopWindows.h>
 #include <ui/AboutBox.h>
 #include <ui/Fonts.h>
+#include <ui/HardwareLookAndFeel.h>
 #include <ui/Palette.h>
 #include <ui/Panels.h>
 #include <ui/Walkthrough.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <iostream>
 
 namespace
 {
@@ -99,37 +100,33 @@ int main (int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI juce;
 
+    // Drawn as the window draws them: with the hardware look-and-feel as the default.
+    juce::LookAndFeel::setDefaultLookAndFeel (&ui::getHardwareLookAndFeel());
+    const auto about = aboutBox();
+    const auto tours = { tourOnStep (0), tourOnStep (2), tourOnStep (3) };
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    if (! about.isValid())
+    {
+        std::cerr << "the about box did not open\n";
+        return 1;
+    }
+
     juce::Image gallery (juce::Image::ARGB, 2 * tileWidth, 2 * tileHeight, true);
 
     {
         juce::Graphics g (gallery);
         g.fillAll (ui::palette::background);
-        g.drawImageAt (tourOnStep (0), 0, 0);
-        g.drawImageAt (tourOnStep (2), tileWidth, 0);
-        g.drawImageAt (tourOnStep (3), 0, tileHeight);
+        auto tile = 0;
 
-        const auto about = aboutBox();
-
-        if (! about.isValid())
+        for (const auto& tour : tours)
         {
-            std::cerr << "the about box did not open\n";
-            return 1;
+            g.drawImageAt (tour, (tile % 2) * tileWidth, (tile / 2) * tileHeight);
+            ++tile;
         }
 
         g.drawImageAt (about, tileWidth + (tileWidth - about.getWidth()) / 2, tileHeight + (tileHeight - about.getHeight()) / 2);
     }
 
-    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[1])));
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-
-    if (! out.openedOk() || ! png.writeImageToStream (gallery, out))
-    {
-        std::cerr << "could not write " << file.getFullPathName() << "\n";
-        return 1;
-    }
-
-    std::cout << "dialogs gallery: " << file.getFullPathName() << "\n";
-    return 0;
+    return testing_ui::writeGallery (gallery, argv[1], "dialogs gallery") ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 //   ui_gallery <output.png>
 
 #include "Gallery.h"
+#include "Rendering.h"
 
 #include <ui/Fonts.h>
 #include <ui/Glow.h>
@@ -228,17 +229,5 @@ int main (int argc, char** argv)
         gallery::drawWidgetPage (g, { 0, primitivesHeight, galleryWidth, gallery::widgetPageHeight });
     }
 
-    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[1])));
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-
-    if (! out.openedOk() || ! png.writeImageToStream (gallery, out))
-    {
-        std::cerr << "could not write " << file.getFullPathName() << "\n";
-        return 1;
-    }
-
-    std::cout << "gallery: " << file.getFullPathName() << "\n";
-    return 0;
+    return testing_ui::writeGallery (gallery, argv[1], "gallery") ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
+#include <iostream>
 
 namespace testing_ui
 {
@@ -35,6 +36,25 @@ namespace testing_ui
     inline int greyLevel (juce::Colour c)
     {
         return juce::jmin (c.getRed(), c.getGreen(), c.getBlue());
+    }
+
+    /** Writes a gallery picture as a PNG (a path relative to the working folder)
+        and says where; false, with a message, when it cannot. */
+    inline bool writeGallery (const juce::Image& image, const juce::String& path, const juce::String& name)
+    {
+        const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (path));
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat png;
+
+        if (! out.openedOk() || ! png.writeImageToStream (image, out))
+        {
+            std::cerr << "could not write " << file.getFullPathName() << "\n";
+            return false;
+        }
+
+        std::cout << name << ": " << file.getFullPathName() << "\n";
+        return true;
     }
 
     inline bool isReddish (juce::Colour c)   { return c.getRed() - juce::jmax (c.getGreen(), c.getBlue()) > 100; }
