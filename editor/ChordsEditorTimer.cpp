@@ -192,6 +192,17 @@ void ChordsEditor::timerCallback()
         transportButton.repaint();
         plate.repaint (0, 0, plate.getWidth(), statusStripHeight);
     }
+
+    // When the standalone's window gains the keyboard focus, the shell keeps it
+    // for the window itself (or its Options button), out of the shortcuts' reach.
+    if (isStandalone && ! hasKeyboardFocus (true))
+    {
+        auto* window = getTopLevelComponent();
+
+        if (auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            focused != nullptr && (focused == window || window->isParentOf (focused)))
+            grabKeyboardFocus();
+    }
 }
 
 void ChordsEditor::refreshFromProcessor()
