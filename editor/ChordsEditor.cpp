@@ -175,6 +175,9 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
 ChordsEditor::~ChordsEditor()
 {
     stopTimer();
+
+    if (shellWindow != nullptr)
+        shellWindow->removeKeyListener (&windowKeys);
 }
 
 void ChordsEditor::paint (juce::Graphics& g)

@@ -30,6 +30,7 @@ public:
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
+    void parentHierarchyChanged() override;
     void timerCallback() override;
 
     // Construction and layout.
@@ -215,6 +216,19 @@ public:
     static constexpr int buttonGlowReach = 18;
 
 private:
+    /** The standalone's window keeps a newly gained keyboard focus for itself
+        (or gives it to its Options button), out of the editor's reach: keys
+        that arrive there come to the editor through this listener. */
+    struct WindowKeys : public juce::KeyListener
+    {
+        explicit WindowKeys (ChordsEditor& e) : editor (e) {}
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override { return editor.keyPressed (key); }
+        ChordsEditor& editor;
+    };
+
+    WindowKeys windowKeys { *this };
+    juce::Component::SafePointer<juce::Component> shellWindow;
+
     void repaintPlateAround (const juce::Component& component, int reach);
     void connectHandlers();
     void connectCard (ChordCard& card, int slot);

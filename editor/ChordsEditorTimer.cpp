@@ -192,17 +192,6 @@ void ChordsEditor::timerCallback()
         transportButton.repaint();
         plate.repaint (0, 0, plate.getWidth(), statusStripHeight);
     }
-
-    // When the standalone's window gains the keyboard focus, the shell keeps it
-    // for the window itself (or its Options button), out of the shortcuts' reach.
-    if (isStandalone && ! hasKeyboardFocus (true))
-    {
-        auto* window = getTopLevelComponent();
-
-        if (auto* focused = juce::Component::getCurrentlyFocusedComponent();
-            focused != nullptr && (focused == window || window->isParentOf (focused)))
-            grabKeyboardFocus();
-    }
 }
 
 void ChordsEditor::refreshFromProcessor()
@@ -318,6 +307,23 @@ bool ChordsEditor::keyPressed (const juce::KeyPress& key)
     }
 
     return false;
+}
+
+void ChordsEditor::parentHierarchyChanged()
+{
+    if (! isStandalone)
+        return;
+
+    auto* window = getTopLevelComponent();
+
+    if (window == this || window == shellWindow.getComponent())
+        return;
+
+    if (shellWindow != nullptr)
+        shellWindow->removeKeyListener (&windowKeys);
+
+    shellWindow = window;
+    shellWindow->addKeyListener (&windowKeys);
 }
 
 void ChordsEditor::setEarMode (bool on)

@@ -423,14 +423,15 @@ TEST (ChordsEditorTimer, KeyboardFocusBelongsToTheStandaloneWindowNotItsControls
         EXPECT_EQ (e.getWantsKeyboardFocus(), standalone);
         EXPECT_TRUE (e.routingHelpLink.getWantsKeyboardFocus());
 
-        // The shell's window takes the focus when it is activated; in the
-        // standalone the editor takes it on, within a tick.
+        // The standalone shell's window keeps the focus it gains for itself;
+        // the shortcuts reach the editor all the same, and only there.
         auto& window = *rig.window;
         window.setWantsKeyboardFocus (true);
         window.grabKeyboardFocus();
         ASSERT_TRUE (window.hasKeyboardFocus (false));
-        rig.tick();
-        EXPECT_EQ (e.hasKeyboardFocus (false), standalone);
-        EXPECT_EQ (window.hasKeyboardFocus (false), ! standalone);
+        const int rolls = rig.processor().rollCounter;
+        EXPECT_EQ (window.getPeer()->handleKeyPress (key ('R', 0, 'r')), standalone);
+        EXPECT_EQ (rig.processor().rollCounter != rolls, standalone);
+        EXPECT_FALSE (window.getPeer()->handleKeyPress (key ('X', 0, 'x')));
     }
 }
