@@ -4,7 +4,8 @@
 
 namespace ui
 {
-    /** The embedded Space Grotesk Medium face, made once per process. */
+    /** The embedded Space Grotesk Medium face, made once per process, with the
+        midline ellipsis "⋯" that the font file lacks. */
     juce::Typeface::Ptr getEmbeddedTypeface();
 
     /** A font of the given height in the embedded face; bold draws that face

@@ -1,5 +1,6 @@
 #include "Rendering.h"
 
+#include <BinaryData.h>
 #include <gtest/gtest.h>
 #include <ui/Fonts.h>
 
@@ -44,14 +45,43 @@ namespace
         return inkCentre (image, rows.getStart(), rows.getStart() + quarter) - inkCentre (image, rows.getEnd() - quarter, rows.getEnd());
     }
 
-    juce::Image tallStroke (const juce::Font& font)
+    juce::Image drawn (const juce::Font& font, const juce::String& text, int w = 120, int h = 120)
     {
-        return testing_ui::render (120, 120, [&] (juce::Graphics& g)
+        return testing_ui::render (w, h, [&] (juce::Graphics& g)
         {
             g.setFont (font);
             g.setColour (juce::Colours::white);
-            g.drawText ("l", juce::Rectangle<int> (0, 0, 120, 120), juce::Justification::centred, false);
+            g.drawText (text, juce::Rectangle<int> (0, 0, w, h), juce::Justification::centred, false);
         });
+    }
+
+    juce::Image tallStroke (const juce::Font& font)
+    {
+        return drawn (font, "l");
+    }
+
+    // The columns with ink, as runs separated by empty columns.
+    juce::Array<juce::Range<int>> inkColumnRuns (const juce::Image& image)
+    {
+        juce::Array<juce::Range<int>> runs;
+
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            bool ink = false;
+
+            for (int y = 0; y < image.getHeight() && ! ink; ++y)
+                ink = image.getPixelAt (x, y).getGreen() > 0x40;
+
+            if (! ink)
+                continue;
+
+            if (! runs.isEmpty() && runs.getReference (runs.size() - 1).getEnd() == x)
+                runs.getReference (runs.size() - 1).setEnd (x + 1);
+            else
+                runs.add ({ x, x + 1 });
+        }
+
+        return runs;
     }
 }
 
@@ -86,4 +116,41 @@ TEST (Fonts, ItalicLeansTheGlyphsToTheRight)
     ASSERT_GT (height, 30.0f);
     EXPECT_NEAR (lean (upright), 0.0f, 1.0f);
     EXPECT_NEAR (lean (italic), 0.2f * 0.75f * height, 0.05f * height);
+}
+
+TEST (Fonts, TheMidlineEllipsisTheFileLacksIsThreeDotsAtTheMiddleDotsHeight)
+{
+    for (const auto bold : { false, true })
+    {
+        SCOPED_TRACE (bold ? "bold" : "regular");
+        const auto font = ui::fontOfHeight (100.0f, bold);
+
+        // As wide as the face's own ellipsis, and text around it keeps its place.
+        EXPECT_FLOAT_EQ (font.getStringWidthFloat (juce::String::fromUTF8 ("⋯")), font.getStringWidthFloat (juce::String::fromUTF8 ("…")));
+        EXPECT_NEAR (font.getStringWidthFloat (juce::String::fromUTF8 ("A⋯B")),
+                     font.getStringWidthFloat ("A") + font.getStringWidthFloat (juce::String::fromUTF8 ("…")) + font.getStringWidthFloat ("B"), 0.01f);
+
+        const auto midline = drawn (font, juce::String::fromUTF8 ("⋯"), 200);
+        const auto baseline = drawn (font, juce::String::fromUTF8 ("…"), 200);
+        const auto middleDot = drawn (font, juce::String::fromUTF8 ("·"), 200);
+
+        EXPECT_EQ (inkColumnRuns (midline).size(), 3);
+        EXPECT_EQ (inkColumnRuns (midline).getFirst(), inkColumnRuns (baseline).getFirst());
+        EXPECT_NEAR (inkRows (midline).getStart(), inkRows (middleDot).getStart(), 1);
+        EXPECT_NEAR (inkRows (midline).getEnd(), inkRows (middleDot).getEnd(), 1);
+    }
+}
+
+TEST (Fonts, OtherTextDrawsAsTheFontFileDrawsIt)
+{
+    const juce::Font file (juce::Typeface::createSystemTypefaceFor (
+        BinaryData::SpaceGroteskMedium_ttf, static_cast<size_t> (BinaryData::SpaceGroteskMedium_ttfSize)));
+    const juce::String text ("Harmonaut 120 BPM · EVERY");
+
+    for (const auto height : { 11.0f, 14.5f, 40.0f })
+    {
+        SCOPED_TRACE (height);
+        EXPECT_FLOAT_EQ (ui::fontOfHeight (height).getStringWidthFloat (text), file.withHeight (height).getStringWidthFloat (text));
+        EXPECT_TRUE (testing_ui::sameImages (drawn (ui::fontOfHeight (height), text, 600, 60), drawn (file.withHeight (height), text, 600, 60)));
+    }
 }
