@@ -160,9 +160,7 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
     setSize (1000, 726);
 
     for (auto* button : { &autoButton, &freezeButton, &clickButton })
-    {
         button->onLitChange = [this, button] { repaintPlateAround (*button, buttonGlowReach); };
-    }
 
     lastRollCounter = processor.rollCounter;
 

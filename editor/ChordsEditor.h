@@ -209,7 +209,10 @@ public:
     float rollFlash = 0.0f;
     int lastRollCounter = 0;
     juce::uint64 lastNotesHigh = 0, lastNotesLow = 0;
-    int midiPollCountdown = 90;
+    int midiPollCountdown = midiPollTicks;
+
+    /** The MIDI output list is fetched every this many ticks (about 3 s). */
+    static constexpr int midiPollTicks = 90;
 
     /** Repaints of the plate around a lit button reach this far, so that the
         glow the plate draws around it follows the light. */

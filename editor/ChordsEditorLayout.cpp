@@ -32,7 +32,7 @@ void ChordsEditor::layoutControls()
     const auto W = plate.getWidth();
     auto H = plate.getHeight();
 
-    // 1. The help link's strip along the bottom (plug-in only).
+    // The help link's strip along the bottom (plug-in only).
     if (! isStandalone)
     {
         const auto strip = juce::jmin (20, H);
@@ -40,7 +40,7 @@ void ChordsEditor::layoutControls()
         routingHelpLink.setBounds (16, H, 200, juce::jmax (0, strip - 2));
     }
 
-    // 2. The top bar, right to left.
+    // The top bar, right to left.
     const auto top = juce::jmin (54, H);
     auto rem = H - top;
 
@@ -59,16 +59,16 @@ void ChordsEditor::layoutControls()
     freezeButton.setBounds (leftOfFreeze - 80, 13, 70, 28);
     transportButton.setBounds (freezeButton.getX() - 86, 13, 76, 28);
 
-    // 3.
+    // Every section spans the content width.
     const auto cW = juce::jmax (0, W - 2 * sectionX);
 
-    // 4. HISTORY along the bottom.
+    // HISTORY along the bottom.
     const auto hs = juce::jmin (92, rem);
     rem -= hs;
     historyArea = { sectionX, top + rem, cW, juce::jmax (0, hs - 10) };
     historyTicker.setBounds (30, historyArea.getY() + 28, juce::jmax (0, cW - 24), juce::jmax (0, historyArea.getHeight() - 36));
 
-    // 5. MONITOR above it, only when there is room.
+    // MONITOR above it, only when there is room.
     const auto showMonitor = rem >= 444;
     monitorStrip.setVisible (showMonitor);
     monitorArea = {};
@@ -80,7 +80,7 @@ void ChordsEditor::layoutControls()
         rem -= 128;
     }
 
-    // 6. The CHORDS and LOOP row; the cards take what is left above it.
+    // The CHORDS and LOOP row; the cards take what is left above it.
     const auto row = juce::jmin (200, rem);
     const auto rowTop = top + rem - row;
     const auto cardsH = rem - row;
@@ -90,7 +90,7 @@ void ChordsEditor::layoutControls()
     chordsArea = { sectionX, y, cw, h };
     loopArea = { sectionX + cw + juce::jmin (cardGap, cW - cw), y, juce::jmax (0, cW - cw - cardGap), h };
 
-    // 7. CHORDS: Roll, Auto and EVERY on the left; length, chord type and two toggles on the right.
+    // CHORDS: Roll, Auto and EVERY on the left; length, chord type and two toggles on the right.
     {
         const auto innerX = sectionX + sectionPadding, innerY = y + sectionTitle;
         const auto ciw = juce::jmax (0, cw - 2 * sectionPadding);
@@ -117,7 +117,7 @@ void ChordsEditor::layoutControls()
         susToggle.setBounds (x + sw + 8, y + 134, width.left, toggleHeight);
     }
 
-    // 8. LOOP: BARS, OCTAVES and OUT in the first row; voicing, two toggles,
+    // LOOP: BARS, OCTAVES and OUT in the first row; voicing, two toggles,
     //    the knobs and the meter in the second.
     {
         const auto lx = loopArea.getX(), lw2 = loopArea.getWidth();
@@ -154,7 +154,7 @@ void ChordsEditor::layoutControls()
         levelKnob.setVisible (processor.builtInSound);
     }
 
-    // 9. The cards share the content width above the row.
+    // The cards share the content width above the row.
     const auto n = juce::jmax (1, (int) processor.series.size());
     const auto cardW = (cW - cardGap * n + cardGap) / n;
 
@@ -162,7 +162,6 @@ void ChordsEditor::layoutControls()
         if (auto* card = cards[i]; card->isVisible())
             card->setBounds (sectionX + i * (cardW + cardGap), top + 10, cardW, juce::jmax (0, cardsH - 20));
 
-    // 10.
     fitCardFonts();
 }
 

@@ -19,9 +19,6 @@ namespace
 
     constexpr float meterDecay = 0.86f;
 
-    // The MIDI output list is fetched every this many ticks (about 3 s).
-    constexpr int midiPollTicks = 90;
-
     // A host tempo this close to the shown one is the same whole number of BPM.
     constexpr double tempoTolerance = 0.5;
 
@@ -34,17 +31,17 @@ namespace
 
 void ChordsEditor::timerCallback()
 {
-    // 1. Anything structural changed: copy it all.
+    // Anything structural changed: copy it all.
     if (processor.changeCounter != lastChangeCounter)
         refreshFromProcessor();
 
-    // 2.
+    // What the audio thread published, read once.
     const bool playing = processor.playing;
     const int index = processor.currentChordIndex;
     const float progress = processor.chordProgress;
     const bool switching = playing && processor.switchPending;
 
-    // 3. In ear workout mode the keyboard would give away a hidden chord.
+    // In ear workout mode the keyboard would give away a hidden chord.
     const auto hide = processor.earMode && (index < 0 || index > 7 || ! revealed[index]);
 
     if (hide != monitorStrip.covered)
@@ -53,7 +50,7 @@ void ChordsEditor::timerCallback()
         monitorStrip.repaint();
     }
 
-    // 4. Which card sounds, how far it is, and whether a click jumps to it.
+    // Which card sounds, how far it is, and whether a click jumps to it.
     const auto clickable = playing && isStandalone;
 
     for (int i = 0; i < cards.size(); ++i)
@@ -82,7 +79,7 @@ void ChordsEditor::timerCallback()
         }
     }
 
-    // 5.
+    // The sounding notes.
     const juce::uint64 notesLow = processor.soundingMaskLow;
     const juce::uint64 notesHigh = processor.soundingMaskHigh;
 
@@ -93,7 +90,7 @@ void ChordsEditor::timerCallback()
         monitorStrip.repaint();
     }
 
-    // 6. The audio thread writes the host's tempo into the processor.
+    // Plug-in: the audio thread writes the host's tempo into the processor.
     if (! isStandalone)
     {
         const float bpm = processor.bpm;
@@ -102,7 +99,7 @@ void ChordsEditor::timerCallback()
             bpmSlider.setValue (bpm, juce::dontSendNotification);
     }
 
-    // 7. MIDI devices come and go.
+    // Standalone: MIDI devices come and go.
     if (isStandalone && --midiPollCountdown <= 0)
     {
         midiPollCountdown = midiPollTicks;
@@ -111,7 +108,7 @@ void ChordsEditor::timerCallback()
             populateOutputMenu();
     }
 
-    // 8. and 9. Freeze and Auto change in the engine too (a saved state, an A key).
+    // Freeze and Auto change in the engine too (a saved state, an A key).
     const bool freeze = processor.freeze;
 
     if (freeze != freezeButton.getToggleState())
@@ -125,7 +122,7 @@ void ChordsEditor::timerCallback()
         updateAutoDimming();
     }
 
-    // 10. Every roll flashes the button, whatever made it.
+    // Every roll flashes the button, whatever made it.
     const int rollCounter = processor.rollCounter;
 
     if (rollCounter != lastRollCounter)
@@ -134,7 +131,7 @@ void ChordsEditor::timerCallback()
         rollFlash = 1.0f;
     }
 
-    // 11. The new series started to sound: flash again and show it.
+    // The new series started to sound: flash again and show it.
     if (switching != lastSwitching)
     {
         if (! switching)
@@ -145,7 +142,7 @@ void ChordsEditor::timerCallback()
         plate.repaint (0, 0, plate.getWidth(), statusStripHeight);
     }
 
-    // 12. The decay comes before the write, so the first value shown is 0.68.
+    // The Roll flash. The decay comes before the write, so the first value shown is 0.68.
     const auto shownFlash = (float) rollButton.getProperties().getWithDefault ("litAmt", 0.0);
 
     if (std::abs (rollFlash - shownFlash) > flashThreshold || rollFlash > flashThreshold)
@@ -160,7 +157,7 @@ void ChordsEditor::timerCallback()
         repaintPlateAround (rollButton, buttonGlowReach);
     }
 
-    // 13.
+    // The LEVEL knob belongs to the built-in sound.
     const bool builtInSound = processor.builtInSound;
 
     if (builtInSound != lastBuiltInSound)
@@ -170,7 +167,7 @@ void ChordsEditor::timerCallback()
         repaint();
     }
 
-    // 14. The meter falls back slowly from each peak; a level that stays put is not repainted.
+    // The meter falls back slowly from each peak; a level that stays put is not repainted.
     if (builtInSound)
     {
         const auto level = juce::jmax (meterLevel * meterDecay, processor.outputPeak.load());
@@ -182,7 +179,7 @@ void ChordsEditor::timerCallback()
         }
     }
 
-    // 15.
+    // The transport, read again.
     const bool playingNow = processor.playing;
 
     if (playingNow != lastPlaying)
