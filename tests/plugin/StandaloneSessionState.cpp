@@ -1,6 +1,4 @@
-#include "engine/ChordModel.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "StoredState.h"
 
 #include <iostream>
 
@@ -47,7 +45,7 @@ namespace
 
         juce::XmlElement settings ("PROPERTIES");
         auto* value = settings.createNewChildElement ("VALUE");
-        value->setAttribute ("name", "filterState");
+        value->setAttribute ("name", stored_state::key);
         value->setAttribute ("val", block.toBase64Encoding());
 
         return settings.writeTo (file) ? 0 : 1;
@@ -55,37 +53,17 @@ namespace
 
     int check (const juce::File& file)
     {
-        const auto settings = juce::parseXML (file);
+        const auto state = stored_state::read (file);
 
-        if (! expect (settings != nullptr, "the settings file does not parse"))
+        if (! expect (state != nullptr, "no stored state in the settings file"))
             return 1;
 
-        juce::MemoryBlock block;
+        const auto series = stored_state::seriesOf (*state);
+        const auto& names = series.names;
+        juce::StringArray pins;
 
-        for (const auto* value : settings->getChildWithTagNameIterator ("VALUE"))
-            if (value->getStringAttribute ("name") == "filterState")
-                block.fromBase64Encoding (value->getStringAttribute ("val"));
-
-        const auto state = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
-
-        if (! expect (state != nullptr && state->hasTagName ("ChordsState"), "no stored state under \"filterState\""))
-            return 1;
-
-        juce::StringArray names, pins;
-
-        if (const auto* series = state->getChildByName ("Series"))
-        {
-            for (const auto* element : series->getChildIterator())
-            {
-                Chord chord;
-                chord.root = element->getStringAttribute ("root");
-                chord.quality = element->getIntAttribute ("quality");
-                chord.seventh = element->getIntAttribute ("seventh");
-                chord.ninth = element->getBoolAttribute ("ninth");
-                names.add (chordName (chord));
-                pins.add (element->getBoolAttribute ("pinned") ? "pinned" : "-");
-            }
-        }
+        for (const auto pinned : series.pinned)
+            pins.add (pinned ? "pinned" : "-");
 
         std::cout << "saved series: " << names.joinIntoString (" ") << " (" << pins.joinIntoString (" ") << ")" << std::endl;
 
