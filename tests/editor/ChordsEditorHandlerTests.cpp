@@ -18,11 +18,6 @@ namespace
         selector.mouseDown (mouseAt (selector, { width * ((float) key + 0.5f), (float) selector.getHeight() / 2.0f }));
     }
 
-    void clickCentre (juce::Component& component)
-    {
-        click (component, component.getLocalBounds().getCentre().toFloat());
-    }
-
     juce::Point<float> pinDot (const ChordsEditor::ChordCard& card)
     {
         return card.getPinArea().getCentre();

@@ -17,11 +17,6 @@ namespace
         return (float) e.rollButton.getProperties().getWithDefault ("litAmt", -1.0);
     }
 
-    void clickCentre (juce::Component& component)
-    {
-        click (component, component.getLocalBounds().getCentre().toFloat());
-    }
-
     /** Ticks until the Roll button goes dark; returns the lights shown on the way. */
     std::vector<float> flashUntilDark (EditorRig& rig)
     {

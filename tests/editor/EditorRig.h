@@ -84,6 +84,12 @@ namespace testing_editor
         std::vector<juce::Rectangle<int>> repainted;
     };
 
+    /** A click in the middle of a component. */
+    inline void clickCentre (juce::Component& component)
+    {
+        testing_ui::click (component, component.getLocalBounds().getCentre().toFloat());
+    }
+
     /** The window on a real processor that plays real audio blocks: the engine's
         transport rig, in the standalone or as a plug-in under a host's clock. */
     struct EditorRig
@@ -129,7 +135,7 @@ namespace testing_editor
         void play()
         {
             rig.hostPlaying = true;
-            testing_ui::click (editor->transportButton, { 10.0f, 10.0f });
+            clickCentre (editor->transportButton);
             rig.render (512);
         }
 
