@@ -6,7 +6,7 @@
 # in a throw-away prefix, where the settings go to %APPDATA%\<product>.
 # With SMOKE_NO_AUDIO=1 the application gets no audio device, so its clock
 # never runs and what it shows stays as it started.
-# With SMOKE_SETTINGS=FILE the application starts from that settings file
+# With SMOKE_SETTINGS=FILE the Linux application starts from that settings file
 # (the state its shell saved); with SMOKE_SESSION=SCRIPT that script is sourced
 # once the window is up, to drive the application before it is closed.
 # Usage: standalone_smoke.sh [--wine=WINE] APP XWINDOW OUTDIR [NAME] [-- APP_ARGS...]
@@ -60,16 +60,8 @@ if [ -z "${SMOKE_NO_AUDIO:-}" ]; then
 fi
 
 settings="$HOME/.config/$title.settings"
-if [ -n "$wine" ]; then
-    # JUCE keeps it in a folder named after the product in %APPDATA% (of
-    # whichever user Wine runs as), which exists once the prefix is booted.
-    if [ -n "${SMOKE_SETTINGS:-}" ]; then
-        "$wine_run" "$work/wine" "$wine" cmd /c exit > /dev/null 2>&1
-        roaming=$(find "$work/wine/prefix/drive_c/users" -mindepth 3 -maxdepth 3 -path "*/AppData/Roaming" ! -path "*/Public/*" -print -quit)
-        settings="$roaming/$title/$title.settings"
-    fi
-fi
 if [ -n "${SMOKE_SETTINGS:-}" ]; then
+    [ -z "$wine" ] || fail "SMOKE_SETTINGS is for the Linux application"
     mkdir -p "$(dirname "$settings")"
     cp "$SMOKE_SETTINGS" "$settings"
 fi
@@ -109,6 +101,8 @@ app_pid=
 [ "$status" -eq 0 ] || { cat "$work/app.log" >&2; fail "application exited with status $status"; }
 
 if [ -n "$wine" ]; then
+    # JUCE keeps it in a folder named after the product in %APPDATA% (of
+    # whichever user Wine runs as).
     settings=$(find "$work/wine/prefix/drive_c/users" -path "*/AppData/Roaming/$title/$title.settings" -print -quit)
 fi
 [ -n "$settings" ] && [ -f "$settings" ] || fail "the shell saved no settings"
