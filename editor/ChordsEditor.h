@@ -1,23 +1,51 @@
 #pragma once
 
+#include "PaintCache.h"
+
 #include "engine/ChordsProcessor.h"
+#include "ui/AnimatedButtons.h"
+#include "ui/Palette.h"
+#include "ui/SegmentedSelector.h"
+#include "ui/TransportButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 #include <vector>
 
-class PaintCache;
-
 /** The main window. Its views are passive: the editor writes their public
     members and asks for a repaint, and they report the player's actions only
-    through their callbacks. */
-class ChordsEditor : public juce::AudioProcessorEditor
+    through their callbacks. The engine never calls the window: a 33 ms timer
+    polls what it publishes and repaints only what changed.
+
+    Members are public, like the processor's and the views', so that the
+    window can be driven and read back as a player would see it. */
+class ChordsEditor : public juce::AudioProcessorEditor,
+                     public juce::Timer
 {
 public:
     explicit ChordsEditor (ChordsProcessor& processor);
+    ~ChordsEditor() override;
 
     void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+    void parentHierarchyChanged() override;
+    void timerCallback() override;
+
+    // Construction and layout.
+    void layoutControls();
+    void fitCardFonts();
+
+    // What the controls, the cards and the history do.
+    void rollAndFlash();
+    void showMainMenu();
+
+    // Following the processor.
+    void refreshFromProcessor();
+    void setEarMode (bool on);
+    void updateAutoDimming();
+    void populateOutputMenu();
 
     //==============================================================================
     /** The keyboard of the notes the engine is sounding, in the MONITOR section. */
@@ -112,8 +140,102 @@ public:
         juce::Rectangle<float> rightArrowArea;
     };
 
-private:
+    //==============================================================================
+    /** The window's face: the full-size parent of every control and view. */
+    class PlateView : public juce::Component
+    {
+    public:
+        explicit PlateView (ChordsEditor& owner);
+
+        ChordsEditor& owner;
+    };
+
+    //==============================================================================
     ChordsProcessor& processor;
+    const bool isStandalone;
+    int lastChangeCounter = -1;
+    juce::Image logo;
+
+    ui::TransportButton transportButton { "transport" };
+    juce::TextButton menuButton;
+    juce::TextButton rollButton { "Roll" };
+    juce::TextButton panicButton { "Panic" };
+    ui::AnimatedButton freezeButton { "Freeze" };
+    ui::AnimatedButton clickButton { "Click" };
+    ui::AnimatedButton autoButton { "Auto" };
+    juce::Slider bpmSlider { "bpm" };
+    ui::AnimatedToggle simplifyToggle { "Simplify" };
+    ui::AnimatedToggle susToggle { "Add sus" };
+    ui::AnimatedToggle smoothToggle { "Smooth" };
+    ui::AnimatedToggle bassToggle { "Add bass note" };
+    juce::Slider clickVolKnob;
+    juce::HyperlinkButton routingHelpLink;
+    ui::SegmentedSelector lengthSelector { { "1", "2", "3", "4", "5", "6", "7", "8" }, ui::palette::text };
+    ui::SegmentedSelector chordTypeSelector { { "triads", "7ths", "9ths" }, ui::palette::text };
+    ui::SegmentedSelector everySelector { { "1", "2", "4" }, ui::palette::accent };
+    ui::SegmentedSelector barsSelector { { "1", "2", "4" }, ui::palette::text };
+    ui::SegmentedSelector octaveSelector { { "2", "3", "4" }, ui::palette::text };
+    ui::SegmentedSelector voicingSelector { { "close", "open" }, ui::palette::text };
+    juce::ComboBox outputBox;
+    juce::Slider levelKnob;
+    juce::Slider velocityKnob;
+
+    /** The MIDI outputs the OUT menu last listed: item 100 + i is entry i. */
+    juce::Array<juce::MidiDeviceInfo> midiOutputs;
+
+    /** What the views keep between paints; it outlives them. */
+    PaintCache paintCache;
+
+    HistoryTicker historyTicker;
+    MonitorStrip monitorStrip;
+    juce::OwnedArray<ChordCard> cards;
+
+    /** Ear workout mode: card i's name was revealed while it read revealedNames[i]. */
+    bool revealed[8] {};
+    juce::String revealedNames[8];
+
+    PlateView plate;
+
+    // Section rectangles in the plate's coordinates, set by the layout.
+    juce::Rectangle<int> chordsArea, loopArea, monitorArea, historyArea;
+    juce::Rectangle<int> meterArea;
+    float meterLevel = 0.0f;
+
+    // What the timer saw last, so that each poll acts only on a change.
+    bool lastBuiltInSound = true;
+    bool lastPlaying = false;
+    bool lastSwitching = false;
+    bool lastAutoRoll = false;
+    float rollFlash = 0.0f;
+    int lastRollCounter = 0;
+    juce::uint64 lastNotesHigh = 0, lastNotesLow = 0;
+    int midiPollCountdown = midiPollTicks;
+
+    /** The MIDI output list is fetched every this many ticks (about 3 s). */
+    static constexpr int midiPollTicks = 90;
+
+    /** Repaints of the plate around a lit button reach this far, so that the
+        glow the plate draws around it follows the light. */
+    static constexpr int buttonGlowReach = 18;
+
+private:
+    /** The standalone's window keeps a newly gained keyboard focus for itself
+        (or gives it to its Options button), out of the editor's reach: keys
+        that arrive there come to the editor through this listener. */
+    struct WindowKeys : public juce::KeyListener
+    {
+        explicit WindowKeys (ChordsEditor& e) : editor (e) {}
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override { return editor.keyPressed (key); }
+        ChordsEditor& editor;
+    };
+
+    WindowKeys windowKeys { *this };
+    juce::Component::SafePointer<juce::Component> shellWindow;
+
+    void repaintPlateAround (const juce::Component& component, int reach);
+    void connectHandlers();
+    void connectCard (ChordCard& card, int slot);
+    void pickFromHistory (int index);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordsEditor)
 };

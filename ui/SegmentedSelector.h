@@ -31,6 +31,9 @@ namespace ui
 
         void setMultiSelect();
 
+        int getSelectedIndex() const noexcept   { return selected; }
+        int getSelectedMask() const noexcept    { return mask; }
+
         /** The first call shows every key's light at once; later calls fade. */
         void syncLights();
 

@@ -1,6 +1,4 @@
-#include "engine/ChordModel.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "StoredState.h"
 
 #include <iostream>
 
@@ -24,38 +22,14 @@ int main (int argc, char* argv[])
     if (argc != 2)
         return 2;
 
-    const auto settings = juce::parseXML (juce::File (juce::CharPointer_UTF8 (argv[1])));
+    const auto state = stored_state::read (juce::File (juce::CharPointer_UTF8 (argv[1])));
 
-    if (! expect (settings != nullptr, "the settings file does not parse"))
+    if (! expect (state != nullptr, "no stored state in the settings file"))
         return 1;
 
-    juce::MemoryBlock block;
-
-    for (const auto* value : settings->getChildWithTagNameIterator ("VALUE"))
-        if (value->getStringAttribute ("name") == "filterState")
-            block.fromBase64Encoding (value->getStringAttribute ("val"));
-
-    const auto state = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
-
-    if (! expect (state != nullptr && state->hasTagName ("ChordsState"), "no stored state under \"filterState\""))
-        return 1;
-
-    juce::StringArray names;
-    auto anyPinned = false;
-
-    if (const auto* series = state->getChildByName ("Series"))
-    {
-        for (const auto* element : series->getChildIterator())
-        {
-            Chord chord;
-            chord.root = element->getStringAttribute ("root");
-            chord.quality = element->getIntAttribute ("quality");
-            chord.seventh = element->getIntAttribute ("seventh");
-            chord.ninth = element->getBoolAttribute ("ninth");
-            names.add (chordName (chord));
-            anyPinned = anyPinned || element->getBoolAttribute ("pinned");
-        }
-    }
+    const auto series = stored_state::seriesOf (*state);
+    const auto& names = series.names;
+    const auto anyPinned = series.pinned.contains (true);
 
     auto ok = expect (names.joinIntoString (" ") == "Am7 EbMaj7 F#m7 C7", "series " + names.joinIntoString (" "));
     ok = expect (! anyPinned, "a chord is pinned") && ok;

@@ -6,6 +6,9 @@
 # in a throw-away prefix, where the settings go to %APPDATA%\<product>.
 # With SMOKE_NO_AUDIO=1 the application gets no audio device, so its clock
 # never runs and what it shows stays as it started.
+# With SMOKE_SETTINGS=FILE the Linux application starts from that settings file
+# (the state its shell saved); with SMOKE_SESSION=SCRIPT that script is sourced
+# once the window is up, to drive the application before it is closed.
 # Usage: standalone_smoke.sh [--wine=WINE] APP XWINDOW OUTDIR [NAME] [-- APP_ARGS...]
 set -euo pipefail
 
@@ -56,6 +59,13 @@ if [ -z "${SMOKE_NO_AUDIO:-}" ]; then
     printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc"
 fi
 
+settings="$HOME/.config/$title.settings"
+if [ -n "${SMOKE_SETTINGS:-}" ]; then
+    [ -z "$wine" ] || fail "SMOKE_SETTINGS is for the Linux application"
+    mkdir -p "$(dirname "$settings")"
+    cp "$SMOKE_SETTINGS" "$settings"
+fi
+
 "${launch[@]}" "$@" > "$work/app.log" 2>&1 &
 app_pid=$!
 
@@ -75,6 +85,13 @@ kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "application d
 "$xwindow" find "$title" > /dev/null || fail "window disappeared"
 import -display "$DISPLAY" -window root "$outdir/$name.png"
 
+if [ -n "${SMOKE_SESSION:-}" ]; then
+    window=${window%% *}
+    # shellcheck source=/dev/null
+    source "$SMOKE_SESSION"
+    kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "application exited during the session"; }
+fi
+
 "$xwindow" close "$title" || fail "could not close the window"
 for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app_pid" 2>/dev/null && fail "application did not quit after its window was closed"
@@ -83,7 +100,6 @@ wait "$app_pid" || status=$?
 app_pid=
 [ "$status" -eq 0 ] || { cat "$work/app.log" >&2; fail "application exited with status $status"; }
 
-settings="$HOME/.config/$title.settings"
 if [ -n "$wine" ]; then
     # JUCE keeps it in a folder named after the product in %APPDATA% (of
     # whichever user Wine runs as).

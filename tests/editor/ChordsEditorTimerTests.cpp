@@ -1,0 +1,432 @@
+#include "EditorRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace testing_editor;
+using testing_ui::click;
+using Wrapper = TransportRig::Wrapper;
+
+namespace
+{
+    constexpr int statusStripHeight = 56;
+
+    float rollLight (ChordsEditor& e)
+    {
+        return (float) e.rollButton.getProperties().getWithDefault ("litAmt", -1.0);
+    }
+
+    /** Ticks until the Roll button goes dark; returns the lights shown on the way. */
+    std::vector<float> flashUntilDark (EditorRig& rig)
+    {
+        std::vector<float> lights;
+
+        for (int tick = 0; tick < 30; ++tick)
+        {
+            rig.tick();
+            lights.push_back (rollLight (*rig.editor));
+
+            if (lights.back() == 0.0f)
+                break;
+        }
+
+        return lights;
+    }
+
+    // One flash: 0.68, then × 0.68 per tick, written as 0 at the 15th tick.
+    void expectOneFlash (const std::vector<float>& lights)
+    {
+        ASSERT_EQ (lights.size(), 15u);
+
+        for (size_t i = 0; i + 1 < lights.size(); ++i)
+            EXPECT_NEAR (lights[i], std::pow (0.68f, (float) i + 1.0f), 1.0e-5f) << i;
+
+        EXPECT_EQ (lights.back(), 0.0f);
+    }
+
+    /** Restores a saved state, as a host or the standalone's shell does. */
+    void restoreState (ChordsProcessor& p, const juce::NamedValueSet& settings)
+    {
+        juce::ValueTree state ("ChordsState");
+        juce::ValueTree series ("Series");
+        juce::ValueTree chord ("Chord");
+        chord.setProperty ("root", "C", nullptr);
+        series.appendChild (chord, nullptr);
+        state.appendChild (series, nullptr);
+
+        for (const auto& setting : settings)
+            state.setProperty (setting.name, setting.value, nullptr);
+
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*state.createXml(), block);
+        p.setStateInformation (block.getData(), (int) block.getSize());
+    }
+}
+
+TEST (ChordsEditorTimer, ARollDuringPlaybackWaitsForTheNextChordAndFlashesTwice)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    auto& p = rig.processor();
+    auto& window = *rig.window;
+
+    rig.play();
+    rig.tick();
+    ASSERT_EQ (p.currentChordIndex, 0);
+    EXPECT_TRUE (e.cards[0]->current);
+    EXPECT_TRUE (e.transportButton.getToggleState());
+
+    // A tick that finds nothing new repaints nothing.
+    window.repainted.clear();
+    rig.tick();
+    EXPECT_TRUE (window.repainted.empty());
+
+    clickCentre (e.rollButton);
+    ASSERT_TRUE (p.switchPending);
+
+    // At once: the sounding card keeps the held chord, the others show the new
+    // ones in the pending colour.
+    EXPECT_EQ (e.cards[0]->name, "C");
+    EXPECT_FALSE (e.cards[0]->pendingSwap);
+
+    for (int i = 1; i < 4; ++i)
+    {
+        EXPECT_EQ (e.cards[i]->name, chordName (p.series[(size_t) i])) << i;
+        EXPECT_TRUE (e.cards[i]->pendingSwap) << i;
+    }
+
+    window.repainted.clear();
+    auto lights = flashUntilDark (rig);
+    expectOneFlash (lights);
+    EXPECT_TRUE (e.lastSwitching);
+    EXPECT_TRUE (window.wasRepainted ({ 0, 0, 1000, statusStripHeight }));
+    EXPECT_TRUE (window.wasRepainted (e.rollButton.getBounds().expanded (18)));
+
+    // Out again: no more repaints of the button.
+    window.repainted.clear();
+    rig.tick();
+    EXPECT_TRUE (window.repainted.empty());
+
+    // The audio thread takes the new voicing at the next chord: the switch ends
+    // with a second flash, and the cards show the new series.
+    const auto held = p.heldSeries;
+    rig.playToNextChord();
+    ASSERT_FALSE (p.switchPending);
+
+    lights = flashUntilDark (rig);
+    expectOneFlash (lights);
+    EXPECT_FALSE (e.lastSwitching);
+    EXPECT_EQ (rig.cardNames(), EditorRig::namesOf (p.series));
+
+    for (auto* card : e.cards)
+        EXPECT_FALSE (card->pendingSwap);
+
+    EXPECT_NE (p.series, held);
+}
+
+TEST (ChordsEditorTimer, ARollWhileStoppedShowsAtOnceAndFlashesOnce)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    auto& p = rig.processor();
+    rig.tick();
+
+    clickCentre (e.rollButton);
+    EXPECT_EQ (rig.cardNames(), EditorRig::namesOf (p.series));
+    EXPECT_FALSE (p.switchPending);
+
+    rig.window->repainted.clear();
+    expectOneFlash (flashUntilDark (rig));
+    EXPECT_FALSE (e.lastSwitching);
+    EXPECT_FALSE (rig.window->wasRepainted ({ 0, 0, 1000, statusStripHeight }));
+    rig.tick (20);
+    EXPECT_EQ (rollLight (e), 0.0f);
+}
+
+TEST (ChordsEditorTimer, TheSoundingCardAndItsProgressFollowThePlayback)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    auto& p = rig.processor();
+    rig.play();
+    rig.tick();
+
+    rig.playToNextChord();
+    ASSERT_EQ (p.currentChordIndex, 1);
+    rig.window->repainted.clear();
+    rig.tick();
+
+    EXPECT_FALSE (e.cards[0]->current);
+    EXPECT_EQ (e.cards[0]->progress, 0.0f);
+    EXPECT_TRUE (e.cards[1]->current);
+    EXPECT_TRUE (rig.window->wasRepainted (e.cards[0]->getBounds().expanded (24)));
+    EXPECT_TRUE (rig.window->wasRepainted (e.cards[1]->getBounds().expanded (24)));
+
+    // Progress moves the bar; a move of less than 0.005 is not worth a repaint.
+    rig.rig.render (4096);
+    rig.tick();
+    EXPECT_EQ (e.cards[1]->progress, p.chordProgress.load());
+    rig.rig.render (64);
+    rig.window->repainted.clear();
+    rig.tick();
+    EXPECT_NE (e.cards[1]->progress, p.chordProgress.load());
+    EXPECT_TRUE (rig.window->repainted.empty());
+
+    // Stopped: no card sounds, and a click no longer jumps.
+    clickCentre (e.transportButton);
+    rig.rig.render (512);
+    rig.tick();
+
+    for (auto* card : e.cards)
+    {
+        EXPECT_FALSE (card->current);
+        EXPECT_FALSE (card->clickable);
+    }
+
+    EXPECT_FALSE (e.transportButton.getToggleState());
+}
+
+TEST (ChordsEditorTimer, SavedCountsThatTheKeysDoNotOfferLightTheNextKey)
+{
+    struct Case
+    {
+        int bars, loops;
+        int barsKey, everyKey;
+    };
+
+    const Case cases[] = {
+        { 1, 1, 0, 0 }, { 2, 2, 1, 1 }, { 3, 3, 2, 1 }, { 4, 4, 2, 2 }, { 4, 5, 2, 2 }, { 1, 8, 0, 2 },
+    };
+
+    EditorRig rig;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.bars) + " bars, every " + juce::String (c.loops));
+        juce::NamedValueSet settings;
+        settings.set ("barsPerChord", c.bars);
+        settings.set ("autoRollLoops", c.loops);
+        restoreState (rig.processor(), settings);
+        rig.tick();
+
+        EXPECT_EQ (rig.editor->barsSelector.getSelectedIndex(), c.barsKey);
+        EXPECT_EQ (rig.editor->everySelector.getSelectedIndex(), c.everyKey);
+        EXPECT_EQ (rig.processor().barsPerChord, c.bars);
+        EXPECT_EQ (rig.processor().autoRollLoops, c.loops);
+    }
+}
+
+TEST (ChordsEditorTimer, ARestoredStateReachesEveryControl)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    juce::NamedValueSet settings;
+    settings.set ("seriesLength", 1);
+    settings.set ("useSevenths", true);
+    settings.set ("ninths", true);
+    settings.set ("simplify", false);
+    settings.set ("sus", true);
+    settings.set ("bpm", 97.0);
+    settings.set ("octaves", 5);
+    settings.set ("openVoicing", true);
+    settings.set ("smoothVoicing", true);
+    settings.set ("bassNote", true);
+    settings.set ("metronome", true);
+    settings.set ("clickVol", -6.0);
+    settings.set ("synthVol", -9.5);
+    settings.set ("autoRoll", false);
+    restoreState (rig.processor(), settings);
+    rig.tick();
+
+    EXPECT_EQ (e.lengthSelector.getSelectedIndex(), 0);
+    EXPECT_EQ (e.chordTypeSelector.getSelectedIndex(), 2);
+    EXPECT_FALSE (e.simplifyToggle.getToggleState());
+    EXPECT_TRUE (e.susToggle.getToggleState());
+    EXPECT_EQ (e.bpmSlider.getValue(), 97.0);
+    EXPECT_EQ (e.bpmSlider.getTextFromValue (97.0), "97 BPM");
+    EXPECT_EQ (e.octaveSelector.getSelectedMask(), 5);
+    EXPECT_EQ (e.voicingSelector.getSelectedIndex(), 1);
+    EXPECT_TRUE (e.smoothToggle.getToggleState());
+    EXPECT_TRUE (e.bassToggle.getToggleState());
+    EXPECT_TRUE (e.clickButton.getToggleState());
+    EXPECT_EQ (e.clickVolKnob.getValue(), -6.0);
+    EXPECT_EQ (e.levelKnob.getValue(), -9.5);
+    EXPECT_FALSE (e.autoButton.getToggleState());
+    EXPECT_FALSE (e.everySelector.isEnabled());
+    EXPECT_EQ (rig.cardNames(), juce::StringArray ({ "C" }));
+}
+
+TEST (ChordsEditorTimer, PlugInFollowsTheHostTempoToTheNearestWholeBpm)
+{
+    EditorRig rig (Wrapper::plugin);
+    auto& e = *rig.editor;
+    rig.rig.hostPlaying = true;
+
+    const std::pair<double, double> steps[] = { { 120.0, 120.0 }, { 120.4, 120.0 }, { 120.6, 121.0 }, { 75.0, 75.0 } };
+
+    for (const auto& [host, shown] : steps)
+    {
+        SCOPED_TRACE (host);
+        rig.rig.hostBpm = host;
+        rig.rig.render (512);
+        rig.tick();
+        EXPECT_EQ (e.bpmSlider.getValue(), shown);
+    }
+
+    EXPECT_EQ (rig.processor().bpm, 75.0f);
+}
+
+TEST (ChordsEditorTimer, OutputMenuRefillsWhenTheDevicesChangeAndLeavesTheOutputAlone)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    auto& p = rig.processor();
+    p.setOutput ("synth:organ");
+    const auto devices = e.midiOutputs;
+
+    // A device that was listed and is gone now.
+    e.midiOutputs.add (juce::MidiDeviceInfo ("Unplugged", "unplugged-port"));
+    int ticks = 0;
+
+    while (e.midiOutputs.size() != devices.size() && ticks < 100)
+    {
+        rig.tick();
+        ++ticks;
+    }
+
+    EXPECT_EQ (ticks, 90);
+    EXPECT_EQ (e.midiOutputs, devices);
+    EXPECT_EQ (e.outputBox.getSelectedId(), 7);
+    EXPECT_EQ (p.getOutputName(), "synth:organ");
+    EXPECT_EQ (e.midiPollCountdown, 90);
+}
+
+TEST (ChordsEditorTimer, TheLevelKnobShowsOnlyWithABuiltInSound)
+{
+    EditorRig rig (Wrapper::plugin);
+    auto& e = *rig.editor;
+    auto& p = rig.processor();
+
+    // The rig sends the chords to the host.
+    rig.tick();
+    EXPECT_FALSE (e.levelKnob.isVisible());
+
+    e.outputBox.setSelectedId (1, juce::sendNotificationSync);
+    rig.window->repainted.clear();
+    rig.tick();
+    EXPECT_TRUE (p.builtInSound);
+    EXPECT_TRUE (e.levelKnob.isVisible());
+    EXPECT_TRUE (rig.window->wasRepainted (e.getLocalBounds()));
+
+    // The meter follows the output's peaks and falls back slowly.
+    rig.rig.hostPlaying = true;
+    rig.rig.render (2048);
+    ASSERT_GT (p.outputPeak.load(), 0.0f);
+    rig.window->repainted.clear();
+    rig.tick();
+    EXPECT_EQ (e.meterLevel, p.outputPeak.load());
+    EXPECT_TRUE (rig.window->wasRepainted (e.meterArea.expanded (2)));
+    const auto level = e.meterLevel;
+    rig.rig.render (32);
+    rig.tick();
+    EXPECT_EQ (e.meterLevel, juce::jmax (level * 0.86f, p.outputPeak.load()));
+
+    e.outputBox.setSelectedId (50, juce::sendNotificationSync);
+    rig.tick();
+    EXPECT_FALSE (p.builtInSound);
+    EXPECT_FALSE (e.levelKnob.isVisible());
+}
+
+TEST (ChordsEditorTimer, ShortcutsActOnlyWithoutModifiersWhereTheyMust)
+{
+    enum class Effect { none, transport, roll, ear, autoRoll };
+    using juce::KeyPress;
+    using juce::ModifierKeys;
+
+    struct Case
+    {
+        const char* name;
+        KeyPress key;
+        Effect effect;
+    };
+
+    const Case cases[] = {
+        { "Space", key (KeyPress::spaceKey, 0, ' '), Effect::transport },
+        { "shift Space", key (KeyPress::spaceKey, ModifierKeys::shiftModifier, ' '), Effect::none },
+        { "ctrl Space", key (KeyPress::spaceKey, ModifierKeys::ctrlModifier, ' '), Effect::none },
+        { "alt Space", key (KeyPress::spaceKey, ModifierKeys::altModifier, ' '), Effect::none },
+        { "Return", key (KeyPress::returnKey, 0, '\r'), Effect::roll },
+        { "shift Return", key (KeyPress::returnKey, ModifierKeys::shiftModifier, '\r'), Effect::none },
+        { "alt Return", key (KeyPress::returnKey, ModifierKeys::altModifier, '\r'), Effect::none },
+        { "r", key ('R', 0, 'r'), Effect::roll },
+        { "shift R", key ('R', ModifierKeys::shiftModifier, 'R'), Effect::roll },
+        { "ctrl r", key ('R', ModifierKeys::ctrlModifier, 'r'), Effect::roll },
+        { "e", key ('E', 0, 'e'), Effect::ear },
+        { "shift E", key ('E', ModifierKeys::shiftModifier, 'E'), Effect::ear },
+        { "a", key ('A', 0, 'a'), Effect::autoRoll },
+        { "alt A", key ('A', ModifierKeys::altModifier, 'A'), Effect::autoRoll },
+        { "x", key ('X', 0, 'x'), Effect::none },
+        { "Escape", key (KeyPress::escapeKey), Effect::none },
+        { "F5", key (KeyPress::F5Key), Effect::none },
+    };
+
+    EditorRig rig;
+    auto& e = *rig.editor;
+    auto& p = rig.processor();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const bool playing = p.playing, ear = p.earMode, autoRoll = p.autoRoll;
+        const int rolls = p.rollCounter;
+
+        EXPECT_EQ (e.keyPressed (c.key), c.effect != Effect::none);
+
+        // Space clicks the transport key, which acts on the message loop.
+        if (c.key.getKeyCode() == KeyPress::spaceKey)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        EXPECT_EQ (p.playing != playing, c.effect == Effect::transport);
+        EXPECT_EQ (e.transportButton.getToggleState(), p.playing.load());
+        EXPECT_EQ (p.rollCounter != rolls, c.effect == Effect::roll);
+        EXPECT_EQ (p.earMode != ear, c.effect == Effect::ear);
+        EXPECT_EQ (p.autoRoll != autoRoll, c.effect == Effect::autoRoll);
+        EXPECT_EQ (e.autoButton.getToggleState(), p.autoRoll.load());
+    }
+}
+
+TEST (ChordsEditorTimer, KeyboardFocusBelongsToTheStandaloneWindowNotItsControls)
+{
+    for (const auto wrapper : { Wrapper::standalone, Wrapper::plugin })
+    {
+        const auto standalone = wrapper == Wrapper::standalone;
+        SCOPED_TRACE (standalone ? "standalone" : "plug-in");
+        EditorRig rig (wrapper);
+        auto& e = *rig.editor;
+
+        const std::initializer_list<juce::Component*> refusing {
+            &e.rollButton, &e.menuButton, &e.simplifyToggle, &e.lengthSelector, &e.barsSelector, &e.octaveSelector,
+            &e.monitorStrip, &e.freezeButton, &e.panicButton, &e.transportButton, &e.outputBox, &e.levelKnob,
+            &e.velocityKnob, &e.bpmSlider, &e.clickButton, &e.susToggle, &e.autoButton, &e.everySelector,
+            &e.clickVolKnob, &e.chordTypeSelector, &e.voicingSelector, &e.smoothToggle, &e.bassToggle
+        };
+
+        for (auto* control : refusing)
+            EXPECT_FALSE (control->getWantsKeyboardFocus()) << control->getName();
+
+        EXPECT_EQ (e.getWantsKeyboardFocus(), standalone);
+        EXPECT_TRUE (e.routingHelpLink.getWantsKeyboardFocus());
+
+        // The standalone shell's window keeps the focus it gains for itself;
+        // the shortcuts reach the editor all the same, and only there.
+        auto& window = *rig.window;
+        window.setWantsKeyboardFocus (true);
+        window.grabKeyboardFocus();
+        ASSERT_TRUE (window.hasKeyboardFocus (false));
+        const int rolls = rig.processor().rollCounter;
+        EXPECT_EQ (window.getPeer()->handleKeyPress (key ('R', 0, 'r')), standalone);
+        EXPECT_EQ (rig.processor().rollCounter != rolls, standalone);
+        EXPECT_FALSE (window.getPeer()->handleKeyPress (key ('X', 0, 'x')));
+    }
+}
