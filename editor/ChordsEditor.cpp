@@ -72,6 +72,8 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
     bpmSlider.setRange (30.0, 300.0, 1.0);
     bpmSlider.setTextValueSuffix (" BPM");
     bpmSlider.setValue (processor.bpm, juce::dontSendNotification);
+    // JUCE frames a bar slider that has no text box; the tempo display has no frame.
+    bpmSlider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     plate.addAndMakeVisible (bpmSlider);
     bpmSlider.setEnabled (isStandalone);
 
@@ -107,6 +109,7 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
 
     monitorStrip.setName ("monitor");
     monitorStrip.paintCache = &paintCache;
+    plate.paintCache = &plateCache;
     plate.addAndMakeVisible (monitorStrip);
 
     outputBox.setColour (juce::ComboBox::textColourId, ui::palette::text);

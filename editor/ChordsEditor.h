@@ -47,6 +47,18 @@ public:
     void updateAutoDimming();
     void populateOutputMenu();
 
+    // The plate's face.
+    void paintPlate (juce::Graphics& g);
+
+    /** The chord that sounds now: false unless the loop plays a chord of the
+        shown series (the held one while a switch waits). */
+    static bool getSoundingChord (const ChordsProcessor& processor, Chord& chord);
+
+    /** Names side by side from startX on the row's line, each in its own cell
+        in the graphics' current font, coloured by colourOf (index). */
+    static void drawNoteReadout (juce::Graphics& g, const juce::StringArray& names, juce::Rectangle<int> row,
+                                 float startX, const std::function<juce::Colour (int)>& colourOf);
+
     //==============================================================================
     /** The keyboard of the notes the engine is sounding, in the MONITOR section. */
     class MonitorStrip : public juce::Component
@@ -147,7 +159,13 @@ public:
     public:
         explicit PlateView (ChordsEditor& owner);
 
+        void paint (juce::Graphics& g) override;
+
         ChordsEditor& owner;
+
+        /** Where the plate keeps what does not change between paints; without
+            one it draws everything afresh. */
+        PaintCache* paintCache = nullptr;
     };
 
     //==============================================================================
@@ -186,6 +204,10 @@ public:
     /** What the views keep between paints; it outlives them. */
     PaintCache paintCache;
 
+    /** What the plate keeps: its face at the window's size (about 39 MB at the
+        largest size), and the blurred glows of buttons and cards. */
+    PaintCache plateCache { plateCacheBytes };
+
     HistoryTicker historyTicker;
     MonitorStrip monitorStrip;
     juce::OwnedArray<ChordCard> cards;
@@ -217,6 +239,9 @@ public:
     /** Repaints of the plate around a lit button reach this far, so that the
         glow the plate draws around it follows the light. */
     static constexpr int buttonGlowReach = 18;
+
+    /** Room for the plate's face at the largest window size and its glows. */
+    static constexpr size_t plateCacheBytes = 48 * 1024 * 1024;
 
 private:
     /** The standalone's window keeps a newly gained keyboard focus for itself
