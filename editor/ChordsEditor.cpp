@@ -158,6 +158,11 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
 
     addAndMakeVisible (plate);
 
+    // Each control and view keeps its last picture, so a repaint of the plate
+    // around one of them draws the others from their pictures.
+    for (auto* child : plate.getChildren())
+        child->setBufferedToImage (true);
+
     setResizable (true, true);
     setResizeLimits (1000, 520, 4096, 2400);
     setSize (1000, 726);

@@ -76,6 +76,9 @@ public:
         /** Where the strip keeps what does not change between paints (the
             window's cache); without one it draws everything afresh. */
         PaintCache* paintCache = nullptr;
+
+        /** The strip's body is opaque inside corners of this radius. */
+        static constexpr float cornerRadius = 8.0f;
     };
 
     //==============================================================================
@@ -107,6 +110,9 @@ public:
         std::function<void()> onClick;
         std::function<void()> onPin;
         std::function<void()> onReveal;
+
+        /** The card's body is opaque inside corners of this radius. */
+        static constexpr float cornerRadius = 10.0f;
     };
 
     //==============================================================================
@@ -241,7 +247,7 @@ public:
     static constexpr int buttonGlowReach = 18;
 
     /** Room for the plate's face at the largest window size and its glows. */
-    static constexpr size_t plateCacheBytes = 48 * 1024 * 1024;
+    static constexpr size_t plateCacheBytes = 64 * 1024 * 1024;
 
 private:
     /** The standalone's window keeps a newly gained keyboard focus for itself

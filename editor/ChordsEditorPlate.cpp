@@ -6,6 +6,9 @@
 #include "ui/Logo.h"
 #include "ui/Panels.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
     // The plate's own text sits on one line of the top bar.
@@ -27,22 +30,57 @@ namespace
     // that reach a little past their box.
     constexpr int inkSlack = 4;
 
+    // The parts of area around a hole inside it: above, below, left and right.
+    std::vector<juce::Rectangle<int>> around (juce::Rectangle<int> area, juce::Rectangle<int> hole)
+    {
+        hole = hole.getIntersection (area);
+
+        if (hole.isEmpty())
+            return { area };
+
+        std::vector<juce::Rectangle<int>> parts {
+            area.withBottom (hole.getY()),
+            area.withTop (hole.getBottom()),
+            hole.withLeft (area.getX()).withRight (hole.getX()),
+            hole.withLeft (hole.getRight()).withRight (area.getRight())
+        };
+
+        parts.erase (std::remove_if (parts.begin(), parts.end(), [] (auto part) { return part.isEmpty(); }), parts.end());
+        return parts;
+    }
+
     // Draws its glows through the plate's cache: the blurred outline is kept
-    // per shape and radius, and only takes its colour on each draw.
-    ui::GlowPainter keptGlows (PaintCache* cache, const juce::String& shape)
+    // per shape and radius, and the glow in each colour as pictures of it.
+    // Nothing is kept of what lies under covered, which an opaque body hides.
+    ui::GlowPainter keptGlows (PaintCache* cache, const juce::String& shape, juce::Rectangle<int> covered = {})
     {
         if (cache == nullptr)
             return ui::drawGlow;
 
-        return [cache, shape] (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius)
+        return [cache, shape, covered] (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius)
         {
             const auto area = ui::getGlowArea (path, radius);
 
             // An outline at another position is the same picture, moved.
-            const auto key = shape + " " + (path.getBounds() - area.getPosition().toFloat()).toString();
-            cache->drawShadow (g, key, area, juce::DropShadow (colour, radius, {}),
-                               [&path] (juce::Graphics& shapes) { shapes.fillPath (path); });
+            const auto outlineKey = shape + " " + (path.getBounds() - area.getPosition().toFloat()).toString();
+            const auto colourKey = outlineKey + " r" + juce::String (radius) + " " + colour.toString();
+
+            for (const auto part : around (area, covered))
+            {
+                cache->drawPicture (g, colourKey + " part " + (part - area.getPosition()).toString(), part,
+                                    [&] (juce::Graphics& picture)
+                {
+                    cache->drawShadow (picture, outlineKey, area, juce::DropShadow (colour, radius, {}),
+                                       [&path] (juce::Graphics& shapes) { shapes.fillPath (path); });
+                });
+            }
         };
+    }
+
+    // Where a card's body is opaque.
+    juce::Rectangle<int> bodyOf (const ChordsEditor::ChordCard& card)
+    {
+        return card.getBounds().reduced ((int) ChordsEditor::ChordCard::cornerRadius);
     }
 
     // What a button or card glow can touch: the wide glow's image.
@@ -132,12 +170,30 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
         section (historyArea, "HISTORY");
     };
 
+    // With its cache, the plate also leaves out what the cards and the monitor
+    // strip cover: their bodies are opaque inside their rounded corners.
+    const auto excludeViewBodies = [&]
+    {
+        if (cache == nullptr)
+            return;
+
+        for (auto* card : cards)
+            if (card->isVisible())
+                g.excludeClipRegion (bodyOf (*card));
+
+        if (showMonitor)
+            g.excludeClipRegion (monitorStrip.getBounds().reduced ((int) MonitorStrip::cornerRadius));
+    };
+
     if (cache == nullptr)
     {
         drawFace (g);
     }
     else
     {
+        const juce::Graphics::ScopedSaveState savedState (g);
+        excludeViewBodies();
+
         juce::String key ("plate ");
         key << width << "x" << height << (titled ? " titled" : "") << " chords " << chordsArea.toString()
             << " loop " << loopArea.toString() << " history " << historyArea.toString();
@@ -158,9 +214,16 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
     const bool playing = processor.playing;
     const auto switching = playing && processor.switchPending;
 
-    if (barLeftEdge > left + lightRoom && g.clipRegionIntersects ({ left - 10, 13, 30, 30 }))
+    const juce::Rectangle<int> lightBox (left - 10, 13, 30, 30);
+
+    if (barLeftEdge > left + lightRoom && g.clipRegionIntersects (lightBox))
+    {
+        // The jewel lights up through a layer as large as the clip: keep it to the jewel.
+        const juce::Graphics::ScopedSaveState savedState (g);
+        g.reduceClipRegion (lightBox);
         ui::drawJewel (g, { (float) left + 5.0f, 28.0f }, playing ? 1.0f : 0.0f,
                        switching ? ui::palette::accent : ui::palette::green, 10.0f);
+    }
 
     const juce::Rectangle<int> statusBox (left + 16, 14, 90, 28);
 
@@ -208,13 +271,19 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
     if (transportButton.isVisible())
         buttonGlow (transportButton, ui::palette::green, transportButton.getToggleState() ? 1.0f : 0.0f);
 
-    for (auto* card : cards)
     {
-        if (! card->isVisible() || ! (card->pendingSwap || card->current) || ! g.clipRegionIntersects (glowReach (*card)))
-            continue;
+        const juce::Graphics::ScopedSaveState savedState (g);
+        excludeViewBodies();
 
-        ui::drawButtonGlow (g, *card, card->pendingSwap ? ui::palette::accent : ui::palette::violet,
-                            cardGlowAmount, cardGlowCorner, keptGlows (cache, "card glow " + juce::String (cardGlowCorner)));
+        for (auto* card : cards)
+        {
+            if (! card->isVisible() || ! (card->pendingSwap || card->current) || ! g.clipRegionIntersects (glowReach (*card)))
+                continue;
+
+            ui::drawButtonGlow (g, *card, card->pendingSwap ? ui::palette::accent : ui::palette::violet,
+                                cardGlowAmount, cardGlowCorner,
+                                keptGlows (cache, "card glow " + juce::String (cardGlowCorner), bodyOf (*card)));
+        }
     }
 
     // Captions above the controls.
