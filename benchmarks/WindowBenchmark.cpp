@@ -32,15 +32,6 @@ namespace
                  { "E", 1, 1, false }, { "Ab", 3, 2, false }, { "Db", 5, 1, false }, { "B", 2, 3, false } };
     }
 
-    void useCaches (ChordsEditor& editor, PaintCache* plateCache, PaintCache* viewCache)
-    {
-        editor.plate.paintCache = plateCache;
-        editor.monitorStrip.paintCache = viewCache;
-
-        for (auto* child : editor.plate.getChildren())
-            child->setBufferedToImage (plateCache != nullptr);
-    }
-
     void paintWhole (ChordsEditor& editor, juce::Image& image)
     {
         juce::Graphics g (image);
@@ -145,7 +136,7 @@ namespace
 
         for (const auto cached : { false, true })
         {
-            useCaches (editor, cached ? &editor.plateCache : nullptr, cached ? &editor.paintCache : nullptr);
+            editor.keepPictures (cached);
             std::vector<double> perTick;
 
             // A second from half a second before a chord change, rolled at its
@@ -183,18 +174,17 @@ namespace
         editor.meterLevel = 0.7f;
         editor.timerCallback();
 
-        useCaches (editor, nullptr, nullptr);
+        editor.keepPictures (false);
         report (name + "_uncached", [&] { paintWhole (editor, image); });
 
+        // Pictures made afresh, as after a resize (the plate's own pictures
+        // of this size stay: other sizes' would push them out of its cache).
         report (name + "_cold", [&]
         {
-            PaintCache plateCache (ChordsEditor::plateCacheBytes), viewCache;
-            useCaches (editor, &plateCache, &viewCache);
+            editor.keepPictures (true);
             paintWhole (editor, image);
-            useCaches (editor, nullptr, nullptr);
         });
 
-        useCaches (editor, &editor.plateCache, &editor.paintCache);
         report (name, [&] { paintWhole (editor, image); });
 
         // The rolled series plays on.

@@ -108,8 +108,6 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
     clickVolKnob.setVisible (isStandalone);
 
     monitorStrip.setName ("monitor");
-    monitorStrip.paintCache = &paintCache;
-    plate.paintCache = &plateCache;
     plate.addAndMakeVisible (monitorStrip);
 
     outputBox.setColour (juce::ComboBox::textColourId, ui::palette::text);
@@ -157,11 +155,7 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
     setWantsKeyboardFocus (isStandalone);
 
     addAndMakeVisible (plate);
-
-    // Each control and view keeps its last picture, so a repaint of the plate
-    // around one of them draws the others from their pictures.
-    for (auto* child : plate.getChildren())
-        child->setBufferedToImage (true);
+    keepPictures (true);
 
     setResizable (true, true);
     setResizeLimits (1000, 520, 4096, 2400);

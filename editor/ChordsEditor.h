@@ -50,6 +50,14 @@ public:
     // The plate's face.
     void paintPlate (juce::Graphics& g);
 
+    /** Whether the plate and its views keep pictures of what does not change
+        between paints (the window keeps them; without them everything is drawn
+        afresh on every paint). */
+    void keepPictures (bool keep);
+
+    /** Repaints the line where the plate spells the sounding chord. */
+    void repaintReadout();
+
     /** The chord that sounds now: false unless the loop plays a chord of the
         shown series (the held one while a switch waits). */
     static bool getSoundingChord (const ChordsProcessor& processor, Chord& chord);
@@ -264,6 +272,7 @@ private:
     juce::Component::SafePointer<juce::Component> shellWindow;
 
     void repaintPlateAround (const juce::Component& component, int reach);
+    juce::Rectangle<int> getReadoutRow() const;
     void connectHandlers();
     void connectCard (ChordCard& card, int slot);
     void pickFromHistory (int index);

@@ -1,4 +1,5 @@
 #include "ChordsEditor.h"
+#include "PictureOverPlate.h"
 #include "TextMeasure.h"
 
 #include "ui/Fonts.h"
@@ -59,6 +60,14 @@ namespace
 
         return [cache, shape, covered] (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius)
         {
+            // On a denser display the blurred outline is scaled up as it is
+            // drawn, and a picture of it would round differently: draw it afresh.
+            if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
+            {
+                ui::drawGlow (g, path, colour, radius);
+                return;
+            }
+
             const auto area = ui::getGlowArea (path, radius);
 
             // An outline at another position is the same picture, moved.
@@ -93,6 +102,31 @@ namespace
 void ChordsEditor::PlateView::paint (juce::Graphics& g)
 {
     owner.paintPlate (g);
+}
+
+void ChordsEditor::keepPictures (bool keep)
+{
+    plate.paintCache = keep ? &plateCache : nullptr;
+    monitorStrip.paintCache = keep ? &paintCache : nullptr;
+
+    const auto scratch = std::make_shared<juce::Image>();
+
+    for (auto* control : plate.getChildren())
+    {
+        control->setCachedComponentImage (keep ? new PictureOverPlate (*control, [this] (juce::Graphics& g) { paintPlate (g); }, scratch)
+                                               : nullptr);
+        control->setOpaque (keep);
+    }
+}
+
+juce::Rectangle<int> ChordsEditor::getReadoutRow() const
+{
+    return { monitorArea.getX(), monitorArea.getY() + 7, monitorArea.getWidth(), 18 };
+}
+
+void ChordsEditor::repaintReadout()
+{
+    plate.repaint (getReadoutRow());
 }
 
 bool ChordsEditor::getSoundingChord (const ChordsProcessor& p, Chord& chord)
@@ -241,7 +275,7 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
     }
 
     // The names of the sounding chord's notes on the MONITOR title line.
-    const juce::Rectangle<int> readoutRow (monitorArea.getX(), monitorArea.getY() + 7, monitorArea.getWidth(), 18);
+    const auto readoutRow = getReadoutRow();
     Chord sounding;
 
     if (showMonitor && ! monitorStrip.covered && g.clipRegionIntersects (readoutRow.expanded (inkSlack))

@@ -1,0 +1,97 @@
+#include "PictureOverPlate.h"
+
+#include "ui/Palette.h"
+
+namespace
+{
+    // A fingerprint of an area's pixels: equal pixels give equal fingerprints,
+    // and any change gives another one but with a negligible chance.
+    juce::uint64 fingerprint (juce::Image& image, juce::Rectangle<int> area)
+    {
+        const juce::Image::BitmapData data (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                            juce::Image::BitmapData::readOnly);
+        const auto rowBytes = (size_t) (data.width * data.pixelStride);
+        juce::uint64 hash = 0xcbf29ce484222325ull;
+
+        for (int y = 0; y < data.height; ++y)
+        {
+            const auto* row = data.getLinePointer (y);
+            size_t i = 0;
+
+            for (; i + 8 <= rowBytes; i += 8)
+            {
+                juce::uint64 word;
+                std::memcpy (&word, row + i, 8);
+                hash = (hash ^ word) * 0x100000001b3ull;
+            }
+
+            for (; i < rowBytes; ++i)
+                hash = (hash ^ row[i]) * 0x100000001b3ull;
+        }
+
+        return hash;
+    }
+}
+
+PictureOverPlate::PictureOverPlate (juce::Component& c, PaintPlate p, std::shared_ptr<juce::Image> s)
+    : control (c), paintPlate (std::move (p)), scratch (std::move (s))
+{
+}
+
+void PictureOverPlate::paint (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto size = (control.getLocalBounds().toFloat() * scale).getSmallestIntegerContainer();
+
+    if (size.isEmpty())
+        return;
+
+    if (scratch->getWidth() < size.getWidth() || scratch->getHeight() < size.getHeight())
+        *scratch = juce::Image (juce::Image::ARGB, juce::jmax (size.getWidth(), scratch->getWidth()),
+                                juce::jmax (size.getHeight(), scratch->getHeight()), false, juce::SoftwareImageType());
+
+    // The plate as it is now under the control, over the window's background.
+    {
+        juce::Graphics under (*scratch);
+        under.reduceClipRegion (size);
+        under.fillAll (ui::palette::background);
+        under.addTransform (juce::AffineTransform::translation ((float) -control.getX(), (float) -control.getY()).scaled (scale));
+        paintPlate (under);
+    }
+
+    const auto plateNow = fingerprint (*scratch, size);
+
+    if (! valid || picture.getBounds() != size || plateNow != plateUnder)
+    {
+        picture = scratch->getClippedImage (size).createCopy();
+        plateUnder = plateNow;
+        valid = true;
+
+        juce::Graphics over (picture);
+        over.addTransform (juce::AffineTransform::scale (scale));
+        control.paintEntireComponent (over, false);
+    }
+
+    // Opaque pixels: the picture replaces what lies beneath, exactly.
+    const juce::Graphics::ScopedSaveState savedState (g);
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale));
+}
+
+bool PictureOverPlate::invalidateAll()
+{
+    valid = false;
+    return true;
+}
+
+bool PictureOverPlate::invalidate (const juce::Rectangle<int>&)
+{
+    valid = false;
+    return true;
+}
+
+void PictureOverPlate::releaseResources()
+{
+    picture = {};
+    valid = false;
+}
