@@ -76,6 +76,13 @@ namespace
 
             for (const auto part : around (area, covered))
             {
+                if (! g.clipRegionIntersects (part))
+                    continue;
+
+                // Drawn within its own bounds: images are clipped more cheaply there.
+                const juce::Graphics::ScopedSaveState savedState (g);
+                g.reduceClipRegion (part);
+
                 cache->drawPicture (g, colourKey + " part " + (part - area.getPosition()).toString(), part,
                                     [&] (juce::Graphics& picture)
                 {
@@ -113,7 +120,16 @@ void ChordsEditor::keepPictures (bool keep)
 
     for (auto* control : plate.getChildren())
     {
-        control->setCachedComponentImage (keep ? new PictureOverPlate (*control, [this] (juce::Graphics& g) { paintPlate (g); }, scratch)
+        // The cards' and the monitor strip's bodies are opaque inside their rounded corners.
+        std::optional<int> bodyInset;
+
+        if (dynamic_cast<ChordCard*> (control) != nullptr)
+            bodyInset = (int) ChordCard::cornerRadius;
+        else if (control == &monitorStrip)
+            bodyInset = (int) MonitorStrip::cornerRadius;
+
+        control->setCachedComponentImage (keep ? new PictureOverPlate (*control, [this] (juce::Graphics& g) { paintPlate (g); },
+                                                                       scratch, bodyInset)
                                                : nullptr);
         control->setOpaque (keep);
     }
@@ -204,30 +220,12 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
         section (historyArea, "HISTORY");
     };
 
-    // With its cache, the plate also leaves out what the cards and the monitor
-    // strip cover: their bodies are opaque inside their rounded corners.
-    const auto excludeViewBodies = [&]
-    {
-        if (cache == nullptr)
-            return;
-
-        for (auto* card : cards)
-            if (card->isVisible())
-                g.excludeClipRegion (bodyOf (*card));
-
-        if (showMonitor)
-            g.excludeClipRegion (monitorStrip.getBounds().reduced ((int) MonitorStrip::cornerRadius));
-    };
-
     if (cache == nullptr)
     {
         drawFace (g);
     }
     else
     {
-        const juce::Graphics::ScopedSaveState savedState (g);
-        excludeViewBodies();
-
         juce::String key ("plate ");
         key << width << "x" << height << (titled ? " titled" : "") << " chords " << chordsArea.toString()
             << " loop " << loopArea.toString() << " history " << historyArea.toString();
@@ -237,7 +235,7 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
 
         // The editor's background under the rounded corners makes the picture
         // opaque, so it lands on the window exactly as if drawn directly.
-        cache->drawPicture (g, key, plate.getLocalBounds(), [&] (juce::Graphics& picture)
+        cache->drawOpaquePicture (g, key, plate.getLocalBounds(), [&] (juce::Graphics& picture)
         {
             picture.fillAll (ui::palette::background);
             drawFace (picture);
@@ -305,19 +303,14 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
     if (transportButton.isVisible())
         buttonGlow (transportButton, ui::palette::green, transportButton.getToggleState() ? 1.0f : 0.0f);
 
+    for (auto* card : cards)
     {
-        const juce::Graphics::ScopedSaveState savedState (g);
-        excludeViewBodies();
+        if (! card->isVisible() || ! (card->pendingSwap || card->current) || ! g.clipRegionIntersects (glowReach (*card)))
+            continue;
 
-        for (auto* card : cards)
-        {
-            if (! card->isVisible() || ! (card->pendingSwap || card->current) || ! g.clipRegionIntersects (glowReach (*card)))
-                continue;
-
-            ui::drawButtonGlow (g, *card, card->pendingSwap ? ui::palette::accent : ui::palette::violet,
-                                cardGlowAmount, cardGlowCorner,
-                                keptGlows (cache, "card glow " + juce::String (cardGlowCorner), bodyOf (*card)));
-        }
+        ui::drawButtonGlow (g, *card, card->pendingSwap ? ui::palette::accent : ui::palette::violet,
+                            cardGlowAmount, cardGlowCorner,
+                            keptGlows (cache, "card glow " + juce::String (cardGlowCorner), bodyOf (*card)));
     }
 
     // Captions above the controls.
@@ -328,8 +321,13 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
         const auto x = control.getX(), y = control.getY();
         const auto w = juce::jmax (control.getWidth(), 150);
 
-        if (! g.clipRegionIntersects (juce::Rectangle<int> (x, y - 17, w + 1, 15).expanded (inkSlack)))
+        const auto ink = juce::Rectangle<int> (x, y - 17, w + 1, 15).expanded (inkSlack);
+
+        if (! g.clipRegionIntersects (ink))
             return;
+
+        const juce::Graphics::ScopedSaveState savedState (g);
+        g.reduceClipRegion (ink);
 
         g.setColour (ui::palette::black.withAlpha (0.8f * alpha));
         g.drawText (text, x + 1, y - 16, w, 14, juce::Justification::centredLeft, true);
@@ -358,6 +356,9 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
         if (! g.clipRegionIntersects (box.expanded (inkSlack)))
             return;
 
+        const juce::Graphics::ScopedSaveState savedState (g);
+        g.reduceClipRegion (box.expanded (inkSlack));
+
         g.setColour (ui::palette::black.withAlpha ((juce::uint8) 0xcc));
         g.drawText (text, box.translated (1, 1), juce::Justification::centred, true);
 
@@ -375,6 +376,10 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
         meterLevel = juce::jlimit (0.0f, 1.0f, meterLevel);
 
         if (g.clipRegionIntersects (meterArea))
+        {
+            const juce::Graphics::ScopedSaveState savedState (g);
+            g.reduceClipRegion (meterArea);
             ui::drawLedMeter (g, meterArea.toFloat(), meterLevel);
+        }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 /** A control's last picture together with the plate beneath it, so that a
     repaint of the window draws the control by copying opaque pixels, exactly
@@ -20,7 +21,10 @@ public:
     /** Draws the plate in its own coordinates. */
     using PaintPlate = std::function<void (juce::Graphics&)>;
 
-    PictureOverPlate (juce::Component& control, PaintPlate paintPlate, std::shared_ptr<juce::Image> scratch);
+    /** bodyInset: for a control whose body is opaque inside its edges less
+        this inset, the plate is neither drawn nor compared there. */
+    PictureOverPlate (juce::Component& control, PaintPlate paintPlate, std::shared_ptr<juce::Image> scratch,
+                      std::optional<int> bodyInset = {});
 
     void paint (juce::Graphics& g) override;
     bool invalidateAll() override;
@@ -31,6 +35,7 @@ private:
     juce::Component& control;
     PaintPlate paintPlate;
     std::shared_ptr<juce::Image> scratch;   // shared by the controls of one plate
+    std::optional<int> bodyInset;
     juce::Image picture;
     juce::uint64 plateUnder = 0;
     bool valid = false;
