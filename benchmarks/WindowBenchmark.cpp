@@ -6,7 +6,7 @@
 // the full paints are timed, as it would hold the loop), a full chord on the
 // monitor with notes beyond both ends of its keyboard, and a long history.
 // Each figure comes with its "_uncached" twin, the window drawing everything
-// afresh, and full paints with their "_cold" twin, the first paint at a size.
+// afresh; full paints also with "_after_resize", the first paint at a new size.
 
 #include "Timing.h"
 
@@ -177,14 +177,16 @@ namespace
         editor.keepPictures (false);
         report (name + "_uncached", [&] { paintWhole (editor, image); });
 
-        // Pictures made afresh, as after a resize (the plate's own pictures
-        // of this size stay: other sizes' would push them out of its cache).
-        report (name + "_cold", [&]
+        // Each paint at a height not painted lately: every picture is made anew.
+        editor.keepPictures (true);
+        auto resizes = 0;
+        report (name + "_after_resize", [&]
         {
-            editor.keepPictures (true);
+            editor.setSize (width, height - 1 - resizes++ % 150);
             paintWhole (editor, image);
         });
 
+        editor.setSize (width, height);
         report (name, [&] { paintWhole (editor, image); });
 
         // The rolled series plays on.

@@ -102,7 +102,9 @@ namespace
     // What a button or card glow can touch: the wide glow's image.
     juce::Rectangle<int> glowReach (const juce::Component& component)
     {
-        return component.getBounds().expanded (15 + 2);
+        juce::Path outline;
+        outline.addRectangle (component.getBounds());
+        return ui::getGlowArea (outline, ui::wideButtonGlowRadius);
     }
 }
 

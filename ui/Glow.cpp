@@ -79,7 +79,7 @@ namespace ui
         juce::Path outline;
         outline.addRoundedRectangle (component.getBounds().toFloat(), cornerRadius);
 
-        paintGlow (g, outline, colour.withAlpha (0.5f * a), 15);
+        paintGlow (g, outline, colour.withAlpha (0.5f * a), wideButtonGlowRadius);
         paintGlow (g, outline, colour.withAlpha (0.45f * a), 6);
     }
 

@@ -28,6 +28,9 @@ namespace ui
         blurred images between paints. */
     using GlowPainter = std::function<void (juce::Graphics&, const juce::Path&, juce::Colour, int radius)>;
 
+    /** The radius of drawButtonGlow's wide glow, the one that reaches farthest. */
+    constexpr int wideButtonGlowRadius = 15;
+
     /** A wide faint glow and a tight bright one around a component's bounds in
         its parent's coordinates; amount 0..1. Each glow goes through paintGlow.
         Leaves the graphics state as it found it. */

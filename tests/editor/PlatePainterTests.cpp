@@ -20,13 +20,11 @@ namespace
                                    [&] (juce::Graphics& g) { editor.paintPlate (g); });
     }
 
-    /** The whole window as its peer paints it, at a display scale. */
-    juce::Image paintWindow (ChordsEditor& editor, float scale = 1.0f)
+    /** The whole window in one paint. */
+    juce::Image paintWindow (ChordsEditor& editor)
     {
-        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) editor.getWidth() * scale),
-                           juce::roundToInt ((float) editor.getHeight() * scale), true, juce::SoftwareImageType());
+        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
         juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
         editor.paintEntireComponent (g, true);
         return image;
     }
@@ -307,6 +305,28 @@ TEST (PlatePainter, TheReadoutSpellsTheSoundingChordOnTheMonitorTitleLine)
     EXPECT_FALSE (differingColumns (hidden, covered, e.monitorArea).isEmpty());
     EXPECT_TRUE (differingColumns (hidden, covered, e.historyArea).isEmpty());
     EXPECT_TRUE (differingColumns (hidden, covered, e.chordsArea.getUnion (e.loopArea)).isEmpty());
+}
+
+TEST (PlatePainter, TheTimerRepaintsTheReadoutWhenTheSoundingChordOrTheCoverChanges)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    auto& window = *rig.window;
+    const juce::Rectangle<int> readout (e.monitorArea.getX(), e.monitorArea.getY() + 7, e.monitorArea.getWidth(), 18);
+
+    rig.play();
+    rig.tick();
+    window.repainted.clear();
+    rig.playToNextChord();
+    rig.tick();
+    EXPECT_TRUE (window.wasRepainted (readout));
+
+    // Ear workout mode covers the keyboard of a hidden chord, and the readout with it.
+    rig.processor().earMode = true;
+    window.repainted.clear();
+    rig.tick();
+    ASSERT_TRUE (e.monitorStrip.covered);
+    EXPECT_TRUE (window.wasRepainted (readout));
 }
 
 TEST (PlatePainter, ReadoutNamesStandInCellsOfTheirWidthAndElevenPixels)
