@@ -169,26 +169,27 @@ TEST_F (MainMenu, ItemsChosenJustBeforeTheWindowCloses)
     EXPECT_TRUE (waitUntil ([] { return desktopWindows<juce::DialogWindow> ("About Virel Harmonaut").empty(); }));
 }
 
-TEST_F (MainMenu, EachUpdateCheckGivesItsOwnDialog)
+TEST_F (MainMenu, EveryUpdateCheckChosenGivesItsDialog)
 {
     EditorRig rig;
-    chooseFromMainMenu (*rig.editor, "Check for Updates...");
-    chooseFromMainMenu (*rig.editor, "Check for Updates...");
-
     const auto warnings = [] { return desktopWindows<juce::AlertWindow> ("Check for Updates"); };
-    ASSERT_TRUE (waitUntil ([&] { return warnings().size() == 2; }, 15000));
-
-    // Each offers this product's page.
     testing_ui::openedPages().clear();
 
-    for (auto* dialog : warnings())
+    // The warning is modal, so the player answers it before choosing again.
+    for (int check = 0; check < 2; ++check)
     {
-        for (auto* child : dialog->getChildren())
+        SCOPED_TRACE (check);
+        chooseFromMainMenu (*rig.editor, "Check for Updates...");
+        ASSERT_TRUE (waitUntil ([&] { return warnings().size() == 1; }, 15000));
+
+        for (auto* child : warnings().front()->getChildren())
             if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "Open")
                 button->triggerClick();
+
+        ASSERT_TRUE (waitUntil ([&] { return warnings().empty(); }));
     }
 
-    EXPECT_TRUE (waitUntil ([&] { return warnings().empty(); }));
+    // Each offered this product's page.
     const auto page = ui::productPageUrl ("harmonaut");
     EXPECT_EQ (testing_ui::openedPages(), juce::StringArray (page, page));
 }

@@ -4,7 +4,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <stdexcept>
 
 // The window's menu and walkthrough as the player meets them: the menu is the
@@ -14,21 +13,7 @@
 
 namespace testing_editor
 {
-    /** Runs the message loop until the condition holds; false after the time limit. */
-    inline bool waitUntil (const std::function<bool()>& condition, int milliseconds = 5000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-
-        return true;
-    }
+    using testing_ui::waitUntil;
 
     /** Lets whatever was posted so far run. */
     inline void settle()
