@@ -485,12 +485,28 @@ void ChordSynth::handleMidiEvent (const juce::uint8* data, int numBytes, int sou
         return;
     }
 
-    const bool allNotesOff = type == 0xb0 && note == 123;
-
-    if (type == 0x80 || type == 0x90 || allNotesOff)
+    if (type == 0xb0 && note == 123)
+        releaseHeldVoices();
+    else if (type == 0x80 || type == 0x90)
         for (auto& voice : voices)
-            if (voice.note >= 0 && (allNotesOff || voice.note == note))
+            if (voice.note == note)
                 releaseVoice (voice);
+}
+
+void ChordSynth::releaseHeldVoices()
+{
+    for (auto& voice : voices)
+        if (voice.note >= 0)
+            releaseVoice (voice);
+}
+
+bool ChordSynth::isSounding() const noexcept
+{
+    // About -80 dB: the echoes and the reverb fade out below it.
+    constexpr float audible = 1.0e-4f;
+
+    return peak > audible
+        || std::any_of (voices.begin(), voices.end(), [] (const SynthVoice& voice) { return voice.ampEnv.isActive(); });
 }
 
 SynthVoice& ChordSynth::pickVoice()

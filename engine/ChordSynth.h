@@ -83,6 +83,12 @@ public:
     void startVoice (SynthVoice& voice, int note, float velocity, int sound);
     void releaseVoice (SynthVoice& voice);
 
+    /** Releases every held note with its sound's release, as all notes off does. */
+    void releaseHeldVoices();
+
+    /** Whether a voice still sounds or the last block was loud enough to hear. */
+    bool isSounding() const noexcept;
+
     std::array<SynthVoice, numVoices> voices;
     int nextSteal = 0;
     double sampleRate = 44100.0;

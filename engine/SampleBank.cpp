@@ -80,6 +80,8 @@ SampleBank loadPianoSamples (int numThreads)
         }
         catch (...)
         {
+            // The load fails as a whole: the other threads need not decode any further.
+            nextName = names.size();
             const std::lock_guard<std::mutex> guard (failureLock);
             failure = std::current_exception();
         }
@@ -88,18 +90,30 @@ SampleBank loadPianoSamples (int numThreads)
     std::vector<std::thread> helpers;
     const auto numWorkers = std::min ((size_t) std::max (numThreads, 1), std::max (names.size(), (size_t) 1));
 
-    // Should the system refuse a thread, the ones already running do its share.
+    auto joinHelpers = [&helpers]
+    {
+        for (auto& helper : helpers)
+            helper.join();
+    };
+
+    // Should the system refuse a thread, the ones already running do its share. Any
+    // other failure ends the load; the helpers that started are stopped and joined
+    // first, since a running thread left unjoined ends the whole process.
     try
     {
         while (helpers.size() + 1 < numWorkers)
             helpers.emplace_back (decodeSome);
     }
     catch (const std::system_error&) {}
+    catch (...)
+    {
+        nextName = names.size();
+        joinHelpers();
+        throw;
+    }
 
     decodeSome();
-
-    for (auto& helper : helpers)
-        helper.join();
+    joinHelpers();
 
     if (failure != nullptr)
         std::rethrow_exception (failure);
