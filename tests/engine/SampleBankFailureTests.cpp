@@ -5,17 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace
 {
-    // The allocation on this thread that fails, counted from when it is set; -1 for none.
+    // On the loading thread: the allocation that fails, counted from when it is set; -1 for none.
+    thread_local bool loadingThread = false;
     thread_local int allocationsBeforeFailure = -1;
+
+    // Some other thread allocated: a helper of the load was running.
+    std::atomic<bool> otherThreadAllocated { false };
 
     void* allocate (std::size_t size)
     {
-        if (allocationsBeforeFailure >= 0 && allocationsBeforeFailure-- == 0)
+        if (! loadingThread)
+            otherThreadAllocated = true;
+        else if (allocationsBeforeFailure >= 0 && allocationsBeforeFailure-- == 0)
             throw std::bad_alloc();
 
         if (auto* p = std::malloc (size == 0 ? 1 : size))
@@ -24,23 +31,27 @@ namespace
         throw std::bad_alloc();
     }
 
-    /** Runs the load with the loading thread's allocation number n failing; true when it threw. */
+    /** Runs the load with its thread's allocation number n failing; true when it threw. */
     template <typename Load>
     bool failsAt (int n, Load&& load)
     {
+        otherThreadAllocated = false;
+        loadingThread = true;
         allocationsBeforeFailure = n;
+        bool threw = false;
 
         try
         {
             load();
-            allocationsBeforeFailure = -1;
-            return false;
         }
         catch (const std::bad_alloc&)
         {
-            allocationsBeforeFailure = -1;
-            return true;
+            threw = true;
         }
+
+        loadingThread = false;
+        allocationsBeforeFailure = -1;
+        return threw;
     }
 }
 
@@ -51,24 +62,28 @@ void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
-// Every allocation of the loading thread in turn fails, through the start of the
-// helper threads (some of which are running by then) into its own decoding: the
-// load throws, and only after every helper that started has been joined.
+// The loading thread's allocations fail in turn, from its first on: through the
+// start of the helper threads, while the first ones already run, and into its own
+// decoding. The load throws, and only once every helper that started has been joined.
 TEST (SampleBankFailure, AnyFailedAllocationEndsTheLoadWithItsHelpersJoined)
 {
-    int failedLoads = 0;
+    int failuresWithHelpersRunning = 0;
 
-    for (int n = 0; n < 24; ++n)
+    for (int n = 0; failuresWithHelpersRunning < 16 && n < 1000; ++n)
     {
         SampleBank bank;
 
-        if (failsAt (n, [&] { bank = loadPianoSamples (4); }))
-            ++failedLoads;
-        else
+        if (! failsAt (n, [&] { bank = loadPianoSamples (4); }))
+        {
+            // The load made fewer allocations than n.
             EXPECT_EQ (bank.size(), 66u) << "allocation " << n;
+            break;
+        }
+
+        failuresWithHelpersRunning += otherThreadAllocated ? 1 : 0;
     }
 
-    EXPECT_GT (failedLoads, 12);
+    EXPECT_EQ (failuresWithHelpersRunning, 16);
     EXPECT_EQ (loadPianoSamples (4).size(), 66u);
 }
 
