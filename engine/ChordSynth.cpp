@@ -13,10 +13,9 @@
  #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
-// GCC on Intel also compiles the oscillator kernels for AVX2 and for AVX-512. Not
-// for Windows: there GCC cannot keep the stack aligned for the wide registers it
-// spills (GCC bug 54412), so those builds keep to the plain kernels.
-#if defined (__GNUC__) && ! defined (__clang__) && (defined (__x86_64__) || defined (__i386__)) && ! defined (_WIN32)
+// GCC on Intel also compiles the oscillator kernels for AVX2 and for AVX-512. For
+// Windows this file is assembled with unaligned vector moves (engine/CMakeLists.txt).
+#if defined (__GNUC__) && ! defined (__clang__) && (defined (__x86_64__) || defined (__i386__))
  #define HARMONAUT_WIDE_KERNELS 1
 #else
  #define HARMONAUT_WIDE_KERNELS 0

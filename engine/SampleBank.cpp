@@ -132,10 +132,23 @@ SampleBank loadPianoSamples (int numThreads)
 const SampleBank& getSampleBank()
 {
     static SampleBank bank;
-    static std::once_flag loaded;
+    static std::mutex loading;
+    static std::atomic<bool> loaded { false };
 
-    // A throwing load leaves the flag unset, so the next call tries again.
-    std::call_once (loaded, [] { bank = loadPianoSamples(); });
+    // Once loaded, the bank is read without the lock. A throwing load leaves it
+    // unmarked, so the next call tries again. (std::call_once would promise the
+    // same, but with mingw's threads a throwing call leaves it locked for good.)
+    if (! loaded.load (std::memory_order_acquire))
+    {
+        const std::lock_guard<std::mutex> guard (loading);
+
+        if (! loaded.load (std::memory_order_relaxed))
+        {
+            bank = loadPianoSamples();
+            loaded.store (true, std::memory_order_release);
+        }
+    }
+
     return bank;
 }
 
