@@ -137,7 +137,7 @@ public:
     bool forceChordChange = false;
     int soundingNotes[16] {};
     int numSoundingNotes = 0;
-    bool synthSounding = false;   // the synthesizer rendered the last block
+    bool synthSounding = false;   // a built-in sound plays, or rings out after being left
     std::atomic<bool> autoRollRequested { false };
     ClickGenerator click;
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 /** Owns the open MIDI output device. The message thread opens and closes it;
-    the audio thread feeds it without ever waiting on the lock or allocating. */
+    the audio thread feeds it without ever waiting on the lock, and keeps what a
+    busy lock holds up in room reserved ahead. */
 class MidiOutputHolder
 {
 public:
