@@ -229,7 +229,6 @@ namespace
     {
         switch (random.nextInt (12))
         {
-            case 10: if (output.isNotEmpty()) p.setOutput (random.nextBool() ? output : juce::String()); break;
             case 0:  p.roll(); break;
             case 1:  p.playing = ! p.playing; if (! p.playing) p.cancelPendingRoll(); break;
             case 2:  p.panicRequested = true; break;
@@ -240,6 +239,7 @@ namespace
             case 7:  p.togglePin (random.nextInt (8)); break;
             case 8:  p.octaveMask = 1 + random.nextInt (7); p.bassNote = random.nextBool(); p.rebuildVoicing (false); break;
             case 9:  p.metronome = ! p.metronome; break;
+            case 10: if (output.isNotEmpty()) p.setOutput (random.nextBool() ? output : juce::String()); break;
             default: p.bpm = 30.0f + random.nextFloat() * 270.0f; break;
         }
     }
