@@ -43,6 +43,8 @@ int addRepeatedly (double& x, double step, int count,
     at or below 0.35 × the sample rate where it can. */
 int harmonicCount (double frequency, double sampleRate);
 
+namespace oscillators { struct KernelTable; }
+
 /** The instruction sets that the synthesizer's vector code is built for, narrowest first. */
 enum class SynthKernels { plain, avx2, avx512 };
 
@@ -101,8 +103,6 @@ public:
     juce::Reverb reverb;
     float peak = 0.0f;
 
-    struct KernelTable;
-
 private:
     void handleMidiEvent (const juce::uint8* data, int numBytes, int soundId);
     SynthVoice& pickVoice();
@@ -118,7 +118,7 @@ private:
     // envelope, oscillator and mod envelope samples, the organ's steps and phases.
     static constexpr int sliceLength = 512;
 
-    const KernelTable* kernels = nullptr;
+    const oscillators::KernelTable* kernels = nullptr;
     int renderedUpTo = 0;    // of the block being rendered
     float blockGain = 0.0f;  // of the block being rendered
     std::array<float, sliceLength> envelopeRun {};
