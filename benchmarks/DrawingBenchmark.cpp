@@ -1,50 +1,118 @@
-// Time per call of the heavier drawing primitives at the sizes the window uses,
-// rendered in software into offscreen images.
+// Time per call of the heavier drawing primitives, and per paint of each widget,
+// at the sizes the window uses, rendered in software into offscreen images.
 
+#include "Timing.h"
+
+#include <ui/AnimatedButtons.h>
 #include <ui/Fonts.h>
 #include <ui/Glow.h>
+#include <ui/HardwareLookAndFeel.h>
 #include <ui/KeyCaps.h>
 #include <ui/Keyboard.h>
 #include <ui/Logo.h>
 #include <ui/Palette.h>
 #include <ui/Panels.h>
+#include <ui/SegmentedSelector.h>
+#include <ui/TransportButton.h>
 
 #include <juce_events/juce_events.h>
 
 #include <iostream>
 #include <set>
 
+using benchmarking::report;
+
 namespace
 {
-    // The best of five batches of at least 200 ms each, in microseconds per call.
-    double microsecondsPerCall (const std::function<void()>& call)
+    // One paint of a widget where the window places it, as its parent's paint
+    // reaches it: origin at its top left, clipped to its bounds.
+    void reportWidget (const char* name, juce::Graphics& g, juce::Component& widget, juce::Rectangle<int> bounds)
     {
-        call();
-        auto best = std::numeric_limits<double>::max();
+        widget.setBounds (bounds);
+        widget.setVisible (true);
 
-        for (int batch = 0; batch < 5; ++batch)
+        report (name, [&]
         {
-            int calls = 0;
-            const auto start = juce::Time::getHighResolutionTicks();
-            auto elapsed = 0.0;
-
-            do
-            {
-                call();
-                ++calls;
-                elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
-            }
-            while (elapsed < 0.2);
-
-            best = juce::jmin (best, elapsed * 1.0e6 / calls);
-        }
-
-        return best;
+            const juce::Graphics::ScopedSaveState savedState (g);
+            g.setOrigin (bounds.getPosition());
+            g.reduceClipRegion (bounds.withZeroOrigin());
+            widget.paintEntireComponent (g, false);
+        });
     }
 
-    void report (const char* name, const std::function<void()>& call)
+    // The widgets at their places in the 1000 × 726 standalone window, in the
+    // states they are in most often.
+    void reportWidgets (juce::Graphics& g)
     {
-        std::cout << name << ": " << juce::String (microsecondsPerCall (call), 1) << " us" << std::endl;
+        juce::LookAndFeel::setDefaultLookAndFeel (&ui::getHardwareLookAndFeel());
+
+        {
+            ui::TransportButton transport ("transport");
+            transport.setToggleState (true, juce::dontSendNotification);
+            reportWidget ("transport_76x28_playing", g, transport, { 646, 13, 76, 28 });
+            transport.setToggleState (false, juce::dontSendNotification);
+            reportWidget ("transport_76x28_stopped", g, transport, { 646, 13, 76, 28 });
+
+            ui::AnimatedButton freeze ("Freeze");
+            freeze.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff9bdcf0));
+            freeze.setToggleState (true, juce::dontSendNotification);
+            reportWidget ("animated_key_70x28_lit", g, freeze, { 732, 13, 70, 28 });
+
+            juce::TextButton roll ("Roll");
+            roll.setColour (juce::TextButton::buttonOnColourId, ui::palette::accent);
+            roll.getProperties().set ("litAmt", 0.5);
+            roll.getProperties().set ("fontSize", 19.0);
+            reportWidget ("roll_key_124x52_flashing", g, roll, { 30, 346, 124, 52 });
+
+            juce::Slider bpm ("bpm");
+            bpm.setSliderStyle (juce::Slider::LinearBar);
+            bpm.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+            bpm.setRange (30.0, 300.0, 1.0);
+            bpm.setTextValueSuffix (" BPM");
+            bpm.setValue (120.0, juce::dontSendNotification);
+            reportWidget ("tempo_display_102x32", g, bpm, { 874, 11, 102, 32 });
+
+            ui::AnimatedToggle smooth ("Smooth");
+            smooth.setToggleState (true, juce::dontSendNotification);
+            reportWidget ("switch_158x28_on", g, smooth, { 662, 411, 158, 28 });
+
+            ui::SegmentedSelector length ({ "1", "2", "3", "4", "5", "6", "7", "8" }, ui::palette::text);
+            length.setSelectedIndex (3);
+            reportWidget ("selector_8_keys_312x26_one_lit", g, length, { 170, 363, 312, 26 });
+
+            // Halfway through a change of choice two keys glow.
+            length.setSelectedIndex (6);
+            for (int frame = 0; frame < 2; ++frame)
+                length.stepLights();
+            reportWidget ("selector_8_keys_312x26_fading", g, length, { 170, 363, 312, 26 });
+
+            ui::SegmentedSelector octaves ({ "2", "3", "4" }, ui::palette::text);
+            octaves.setMultiSelect();
+            octaves.setSelectedMask (3);
+            reportWidget ("selector_3_keys_104x26_two_lit", g, octaves, { 636, 363, 104, 26 });
+
+            juce::ComboBox output;
+            output.addSectionHeading ("Instrument");
+            output.addItem ("Piano", 5);
+            output.setSelectedId (5, juce::dontSendNotification);
+            reportWidget ("combo_box_216x26", g, output, { 754, 363, 216, 26 });
+
+            juce::Slider level;
+            level.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+            level.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+            level.setRange (-24.0, 6.0, 0.1);
+            level.setValue (-6.0, juce::dontSendNotification);
+            level.setColour (juce::Slider::rotarySliderFillColourId, ui::palette::emerald.withAlpha ((juce::uint8) 0xd9));
+            reportWidget ("knob_58x58_slider", g, level, { 890, 407, 58, 58 });
+
+            auto& lookAndFeel = ui::getHardwareLookAndFeel();
+            report ("popup_section_header_216x24", [&]
+            {
+                lookAndFeel.drawPopupMenuSectionHeader (g, { 754, 400, 216, 24 }, "Instrument");
+            });
+        }
+
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
 }
 
@@ -135,6 +203,8 @@ int main()
         width = width == 1000 ? 1001 : 1000;
         ui::drawLogo (g, logo, { 0, 0, width, 260 });
     });
+
+    reportWidgets (g);
 
     return 0;
 }

@@ -14,6 +14,8 @@ packages=(
     g++ cmake ninja-build pkgconf ccache juce-modules-source ca-certificates libx11-dev
     # the tests
     libgtest-dev googletest xvfb xauth x11-utils imagemagick clang libclang-rt-14-dev
+    # the update check's test server, in namespaces of its own
+    openssl iproute2 util-linux
     # the piano renderer, for checkouts without the shared recordings
     python3 fluidsynth musescore-general-soundfont-small sox libsox-fmt-base vorbis-tools
 )

@@ -6,17 +6,70 @@ namespace ui
 {
     namespace
     {
-        // Only the medium weight is embedded. Asking JUCE for a bold style of it
-        // would look the face up by name and fall back to a system font, so bold
-        // is made here: each glyph is filled together with a copy of itself
-        // shifted to the right (the classic double-strike embolden), and every
-        // advance grows by the same amount so letters keep their spacing.
-        class BoldenedTypeface final : public juce::Typeface
+        juce::Typeface::Ptr getFileTypeface()
+        {
+            static const juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor (
+                BinaryData::SpaceGroteskMedium_ttf, static_cast<size_t> (BinaryData::SpaceGroteskMedium_ttfSize));
+            return typeface;
+        }
+
+        // The embedded file has no midline ellipsis, the menu key's "⋯", and
+        // JUCE 7 has no fallback font. It is made from the face's own ellipsis
+        // raised to the height of its middle dot, so it matches the rest of the text.
+        constexpr juce::juce_wchar midlineEllipsis = 0x22ef;
+
+        // Beyond every glyph number a face can have, whether it numbers glyphs by
+        // character (Linux) or by index (Windows).
+        constexpr int midlineEllipsisGlyph = 0x110000 + midlineEllipsis;
+
+        struct MadeGlyph
+        {
+            juce::Path outline;
+            float advance = 0.0f;
+        };
+
+        MadeGlyph makeMidlineEllipsis (juce::Typeface& face)
+        {
+            auto glyphOf = [&face] (juce::juce_wchar character, juce::Path& outline)
+            {
+                juce::Array<int> glyphs;
+                juce::Array<float> offsets;
+                face.getGlyphPositions (juce::String::charToString (character), glyphs, offsets);
+
+                if (glyphs.size() != 1 || ! face.getOutlineForGlyph (glyphs.getFirst(), outline))
+                    return 0.0f;
+
+                return offsets.getLast() - offsets.getFirst();
+            };
+
+            MadeGlyph made;
+            juce::Path period, middleDot;
+            made.advance = glyphOf (0x2026, made.outline);
+
+            if (glyphOf ('.', period) > 0.0f && glyphOf (0xb7, middleDot) > 0.0f)
+                made.outline.applyTransform (juce::AffineTransform::translation (
+                    0.0f, middleDot.getBounds().getCentreY() - period.getBounds().getCentreY()));
+
+            return made;
+        }
+
+        // Every style is drawn through this face, which adds the glyph the file
+        // lacks. Only the medium upright face is embedded. Asking JUCE for a bold
+        // or italic style of it would look the face up by name and fall back to a
+        // wider system font, so both styles are made here from the embedded
+        // outlines. Bold fills each glyph together with a copy of itself shifted
+        // to the right (the classic double-strike embolden), and every advance
+        // grows by the same amount so letters keep their spacing. Italic slants
+        // the outlines and keeps the advances, so it measures as the upright face.
+        class SyntheticTypeface final : public juce::Typeface
         {
         public:
-            explicit BoldenedTypeface (juce::Typeface::Ptr regularFace)
-                : juce::Typeface (regularFace->getName(), "Synthetic Bold"),
-                  regular (std::move (regularFace))
+            SyntheticTypeface (juce::Typeface::Ptr regularFace, bool bold, bool italic)
+                : juce::Typeface (regularFace->getName(), styleName (regularFace->getStyle(), bold, italic)),
+                  regular (std::move (regularFace)),
+                  strokeGain (bold ? boldStrokeGain : 0.0f),
+                  slant (italic ? italicSlant : 0.0f),
+                  ellipsis (makeMidlineEllipsis (*regular))
             {
             }
 
@@ -35,7 +88,11 @@ namespace ui
             void getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override
             {
                 const auto firstOffset = xOffsets.size();
-                regular->getGlyphPositions (text, glyphs, xOffsets);
+
+                if (text.containsChar (midlineEllipsis))
+                    addGlyphsAroundMadeOnes (text, glyphs, xOffsets);
+                else
+                    regular->getGlyphPositions (text, glyphs, xOffsets);
 
                 for (int i = firstOffset; i < xOffsets.size(); ++i)
                     xOffsets.getReference (i) += (float) (i - firstOffset) * strokeGain;
@@ -45,50 +102,119 @@ namespace ui
             {
                 juce::Path outline;
 
-                if (! regular->getOutlineForGlyph (glyphNumber, outline))
+                if (glyphNumber == midlineEllipsisGlyph)
+                    outline = ellipsis.outline;
+                else if (! regular->getOutlineForGlyph (glyphNumber, outline))
                     return false;
 
-                // Both copies wind the same way, so non-zero winding fills their union.
                 path = outline;
-                path.addPath (outline, juce::AffineTransform::translation (strokeGain, 0.0f));
-                path.setUsingNonZeroWinding (true);
+
+                if (strokeGain > 0.0f)
+                {
+                    // Both copies wind the same way, so non-zero winding fills their union.
+                    path.addPath (outline, juce::AffineTransform::translation (strokeGain, 0.0f));
+                    path.setUsingNonZeroWinding (true);
+                }
+
+                // Outlines run upward in negative y: shearing by -slant leans the tops to the right.
+                if (slant > 0.0f)
+                    path.applyTransform (juce::AffineTransform::shear (-slant, 0.0f));
+
                 return true;
             }
 
         private:
+            // Runs of the file's own characters go to it whole, so its kerning
+            // still applies inside them.
+            void addGlyphsAroundMadeOnes (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets)
+            {
+                float x = 0.0f;
+
+                auto addRun = [&] (const juce::String& run)
+                {
+                    juce::Array<int> runGlyphs;
+                    juce::Array<float> runOffsets;
+                    regular->getGlyphPositions (run, runGlyphs, runOffsets);
+
+                    for (int i = 0; i < runGlyphs.size(); ++i)
+                    {
+                        glyphs.add (runGlyphs.getUnchecked (i));
+                        xOffsets.add (x + runOffsets.getUnchecked (i));
+                    }
+
+                    x += runOffsets.isEmpty() ? 0.0f : runOffsets.getLast();
+                };
+
+                for (int start = 0;;)
+                {
+                    const auto made = text.indexOfChar (start, midlineEllipsis);
+                    addRun (text.substring (start, made < 0 ? text.length() : made));
+
+                    if (made < 0)
+                        break;
+
+                    glyphs.add (midlineEllipsisGlyph);
+                    xOffsets.add (x);
+                    x += ellipsis.advance;
+                    start = made + 1;
+                }
+
+                xOffsets.add (x);
+            }
+
             // In font-height units: about the stem difference between the
             // family's medium and bold weights.
-            static constexpr float strokeGain = 0.025f;
+            static constexpr float boldStrokeGain = 0.025f;
+
+            // The tangent of a 12-degree lean, about the family's own oblique.
+            static constexpr float italicSlant = 0.2125f;
+
+            static juce::String styleName (const juce::String& regularStyle, bool bold, bool italic)
+            {
+                if (! (bold || italic))
+                    return regularStyle;
+
+                return bold ? (italic ? "Synthetic Bold Italic" : "Synthetic Bold") : "Synthetic Italic";
+            }
 
             juce::Typeface::Ptr regular;
+            const float strokeGain, slant;
+            const MadeGlyph ellipsis;
         };
 
-        juce::Typeface::Ptr getBoldenedTypeface()
+        juce::Typeface::Ptr makeSyntheticTypeface (bool bold, bool italic)
         {
-            static const juce::Typeface::Ptr typeface = [] () -> juce::Typeface::Ptr
-            {
-                if (auto regular = getEmbeddedTypeface())
-                    return new BoldenedTypeface (regular);
+            if (auto file = getFileTypeface())
+                return new SyntheticTypeface (file, bold, italic);
 
-                return nullptr;
-            }();
+            return nullptr;
+        }
 
-            return typeface;
+        juce::Typeface::Ptr getStyledTypeface (bool bold, bool italic)
+        {
+            static const juce::Typeface::Ptr boldFace = makeSyntheticTypeface (true, false);
+            static const juce::Typeface::Ptr italicFace = makeSyntheticTypeface (false, true);
+            static const juce::Typeface::Ptr boldItalicFace = makeSyntheticTypeface (true, true);
+
+            if (! (bold || italic))
+                return getEmbeddedTypeface();
+
+            return bold ? (italic ? boldItalicFace : boldFace) : italicFace;
         }
     }
 
     juce::Typeface::Ptr getEmbeddedTypeface()
     {
-        static const juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor (
-            BinaryData::SpaceGroteskMedium_ttf, static_cast<size_t> (BinaryData::SpaceGroteskMedium_ttfSize));
+        static const juce::Typeface::Ptr typeface = makeSyntheticTypeface (false, false);
         return typeface;
     }
 
-    juce::Font fontOfHeight (float height, bool bold)
+    juce::Font fontOfHeight (float height, bool bold, bool italic)
     {
-        if (auto typeface = bold ? getBoldenedTypeface() : getEmbeddedTypeface())
+        if (auto typeface = getStyledTypeface (bold, italic))
             return juce::Font (typeface).withHeight (height);
 
-        return juce::Font (height, bold ? juce::Font::bold : juce::Font::plain);
+        const auto style = (bold ? juce::Font::bold : juce::Font::plain) | (italic ? juce::Font::italic : juce::Font::plain);
+        return juce::Font (height, style);
     }
 }

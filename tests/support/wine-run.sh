@@ -37,6 +37,10 @@ mkdir -p "$HOME"
         # hold neither the lock nor the output that CTest waits to see closed.
         "$wineserver" -p60 < /dev/null > "$dir/wineserver.log" 2>&1 9>&-
         "$wine" wineboot -i < /dev/null > "$dir/wineboot.log" 2>&1 9>&-
+        # There is no window manager: left managed, every window that closes
+        # waits seconds for one to answer.
+        "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+            < /dev/null >> "$dir/wineboot.log" 2>&1 9>&-
         touch "$dir/booted"
     fi
 ) 9> "$dir/lock"

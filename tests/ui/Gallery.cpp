@@ -1,6 +1,9 @@
 // Draws every primitive of the hardware style in its main states onto one PNG,
-// so the whole style can be looked at in one picture.
+// and every widget below them, so the whole style can be looked at in one picture.
 //   ui_gallery <output.png>
+
+#include "Gallery.h"
+#include "support/PngFile.h"
 
 #include <ui/Fonts.h>
 #include <ui/Glow.h>
@@ -17,13 +20,10 @@
 
 namespace
 {
-    constexpr int galleryWidth = 1000, galleryHeight = 726;
+    constexpr int galleryWidth = 1000, primitivesHeight = 726;
+    constexpr int galleryHeight = primitivesHeight + gallery::widgetPageHeight;
 
-    void caption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area)
-    {
-        g.setFont (ui::fontOfHeight (11.0f, true));
-        ui::drawEmbossedText (g, text.toUpperCase(), area, juce::Justification::centred, ui::palette::muted);
-    }
+    using gallery::caption;
 
     void drawKeyCaps (juce::Graphics& g, juce::Rectangle<int> area)
     {
@@ -168,7 +168,7 @@ namespace
     void drawGallery (juce::Graphics& g)
     {
         g.fillAll (ui::palette::background);
-        ui::drawPanel (g, { 8.0f, 8.0f, galleryWidth - 16.0f, galleryHeight - 16.0f }, 16.0f, false);
+        ui::drawPanel (g, { 8.0f, 8.0f, galleryWidth - 16.0f, primitivesHeight - 16.0f }, 16.0f, false);
 
         g.setColour (ui::palette::white);
         ui::drawLogo (g, ui::getLogoImage(), { 30, 24, 320, 78 });
@@ -226,19 +226,8 @@ int main (int argc, char** argv)
     {
         juce::Graphics g (gallery);
         drawGallery (g);
+        gallery::drawWidgetPage (g, { 0, primitivesHeight, galleryWidth, gallery::widgetPageHeight });
     }
 
-    const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[1])));
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-
-    if (! out.openedOk() || ! png.writeImageToStream (gallery, out))
-    {
-        std::cerr << "could not write " << file.getFullPathName() << "\n";
-        return 1;
-    }
-
-    std::cout << "gallery: " << file.getFullPathName() << "\n";
-    return 0;
+    return testing_support::writePngFile (gallery, argv[1]);
 }

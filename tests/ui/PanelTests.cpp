@@ -127,11 +127,11 @@ TEST (TinyAreas, KeyboardWithoutRoomForKeysDrawsOnlyItsCase)
         { { 0.0f, 0.0f, 60.0f, 60.0f }, { 72, 60 } },
     };
 
-    for (const auto& [area, range] : strips)
+    for (const auto& strip : strips)
     {
         const auto image = render (60, 60, [&] (juce::Graphics& g)
         {
-            ui::drawKeyboard (g, area, range.x, range.y, [] (int) { return 1.0f; }, ui::palette::violet);
+            ui::drawKeyboard (g, strip.first, strip.second.x, strip.second.y, [] (int) { return 1.0f; }, ui::palette::violet);
         });
 
         for (int y = 0; y < 60; ++y)

@@ -1,0 +1,186 @@
+#include "ChordsEditor.h"
+
+#include "ui/Fonts.h"
+#include "ui/Glow.h"
+#include "ui/Palette.h"
+
+namespace
+{
+    constexpr float cardCorner = 10.0f;
+
+    juce::Colour mutedViolet()
+    {
+        return ui::palette::violet.interpolatedWith (juce::Colour (0xff6b6f80), 0.45f);
+    }
+
+    void drawCardBody (juce::Graphics& g, juce::Rectangle<float> bounds)
+    {
+        const auto w = bounds.getWidth(), h = bounds.getHeight();
+
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff17131f), w / 2.0f, 0.0f,
+                                                 juce::Colour (0xff0c0910), w / 2.0f, h, false));
+        g.fillRoundedRectangle (bounds, cardCorner);
+
+        g.setGradientFill (juce::ColourGradient (ui::palette::black.withAlpha (0.45f), 0.0f, 0.0f,
+                                                 juce::Colours::transparentBlack, 0.0f, 10.0f, false));
+        g.fillRoundedRectangle (bounds, cardCorner);
+
+        {
+            juce::Path outline;
+            outline.addRoundedRectangle (bounds, cardCorner);
+
+            const juce::Graphics::ScopedSaveState savedState (g);
+            g.reduceClipRegion (outline);
+            g.setGradientFill (juce::ColourGradient (ui::palette::white.withAlpha (0.08f), 0.0f, 0.0f,
+                                                     juce::Colours::transparentWhite, 0.45f * w, 0.75f * h, false));
+            g.fillRect (bounds);
+        }
+
+        g.setColour (ui::palette::black.withAlpha (0.7f));
+        g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), cardCorner, 1.0f);
+    }
+
+    // The hidden-name symbol: an eye with its pupil, struck through.
+    void drawEye (juce::Graphics& g, juce::Point<float> centre, float fontSize, juce::Colour colour, bool glowing)
+    {
+        const auto cx = centre.x, cy = centre.y;
+        const auto p = 0.46f * fontSize;
+        const auto stroke = juce::jmax (0.13f * p, 1.4f);
+        const auto q = 0.56f * 2.0f * p;
+
+        juce::Path outline;
+        outline.startNewSubPath (cx - p, cy);
+        outline.quadraticTo (cx, cy - 0.95f * p, cx + p, cy);
+        outline.quadraticTo (cx, cy + 0.95f * p, cx - p, cy);
+        outline.closeSubPath();
+
+        juce::Path pupil;
+        pupil.addEllipse (cx - 0.34f * p, cy - 0.34f * p, 0.68f * p, 0.68f * p);
+
+        juce::Path slash;
+        slash.startNewSubPath (cx - 0.78f * q, cy + 0.46f * q);
+        slash.lineTo (cx + 0.78f * q, cy - 0.46f * q);
+
+        if (glowing)
+        {
+            auto silhouette = outline;
+            silhouette.addPath (pupil);
+            ui::drawGlow (g, silhouette, colour.withAlpha (0.45f), 7);
+        }
+
+        const auto roundStroke = [] (float width)
+        {
+            return juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+        };
+
+        g.setColour (colour);
+        g.strokePath (outline, roundStroke (stroke));
+        g.fillPath (pupil);
+
+        g.setColour (ui::palette::black.withAlpha (0.75f));
+        g.strokePath (slash, roundStroke (2.6f * stroke));
+        g.setColour (colour);
+        g.strokePath (slash, roundStroke (stroke));
+    }
+}
+
+ChordsEditor::ChordCard::~ChordCard() = default;
+
+juce::Rectangle<float> ChordsEditor::ChordCard::getPinArea() const
+{
+    return { (float) getWidth() - 30.0f, 4.0f, 26.0f, 26.0f };
+}
+
+juce::Rectangle<float> ChordsEditor::ChordCard::getRevealArea() const
+{
+    const auto width = juce::jmax (64.0f, juce::jmin (fontSize * 3.2f, (float) getWidth() - 24.0f));
+    const auto height = juce::jmax (44.0f, juce::jmin (fontSize * 1.6f, (float) getHeight() - 24.0f));
+    return juce::Rectangle<float> (width, height).withCentre (getLocalBounds().toFloat().getCentre());
+}
+
+void ChordsEditor::ChordCard::mouseUp (const juce::MouseEvent& event)
+{
+    if (event.mouseWasDraggedSinceMouseDown())
+        return;
+
+    const auto at = event.getPosition();
+
+    if (at.x < 0 || at.y < 0 || at.x >= getWidth() || at.y >= getHeight())
+        return;
+
+    // The pin answers whatever else the card is doing.
+    if (getPinArea().contains (event.position))
+    {
+        if (onPin)
+            onPin();
+    }
+    else if (earHidden && getRevealArea().contains (event.position))
+    {
+        if (onReveal)
+            onReveal();
+    }
+    else if (clickable)
+    {
+        if (onClick)
+            onClick();
+    }
+}
+
+void ChordsEditor::ChordCard::paint (juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds().toFloat();
+    const auto w = bounds.getWidth(), h = bounds.getHeight();
+    const auto highlighted = current || pendingSwap;
+    const auto accent = pendingSwap ? ui::palette::accent : ui::palette::violet;
+
+    drawCardBody (g, bounds);
+
+    if (highlighted)
+    {
+        g.setColour (accent.interpolatedWith (ui::palette::black, 0.35f).withAlpha (0.95f));
+        g.drawRoundedRectangle (1.2f, 1.2f, juce::jmax (w - 2.4f, 0.0f), juce::jmax (h - 2.4f, 0.0f), 9.0f, 1.6f);
+    }
+
+    if (earHidden)
+    {
+        drawEye (g, bounds.getCentre(), fontSize,
+                 highlighted ? accent.brighter (0.15f).withAlpha (0.92f) : mutedViolet().withAlpha (0.78f),
+                 highlighted);
+    }
+    else
+    {
+        g.setFont (ui::fontOfHeight (fontSize, true));
+
+        if (highlighted)
+        {
+            ui::drawGlowingText (g, name, getLocalBounds(), juce::Justification::centred, accent.brighter (0.35f), 7);
+        }
+        else
+        {
+            g.setColour (mutedViolet());
+            g.drawText (name, bounds, juce::Justification::centred, true);
+        }
+    }
+
+    // The bar stays violet on a pending-swap card: it tracks the chord that sounds.
+    if (current && progress > 0.0f)
+    {
+        juce::Path bar;
+        bar.addRoundedRectangle (8.0f, h - 7.0f, juce::jmax (w - 16.0f, 0.0f) * juce::jmin (1.0f, progress), 3.0f, 1.5f);
+        ui::drawGlow (g, bar, ui::palette::violet.withAlpha (0.8f), 5);
+        g.setColour (ui::palette::violet.brighter (0.15f));
+        g.fillPath (bar);
+    }
+
+    const auto pinCentre = getPinArea().getCentre();
+
+    if (pinned)
+    {
+        ui::drawJewel (g, pinCentre, 1.0f, ui::palette::amber, 12.0f);
+    }
+    else
+    {
+        g.setColour (juce::Colour (0xff4a4d58));
+        g.drawEllipse (pinCentre.x - 5.5f, pinCentre.y - 5.5f, 11.0f, 11.0f, 1.2f);
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
+#include <map>
+
+/** Pictures that stay the same from paint to paint, drawn once into images and
+    then drawn from those: what the window's views keep between paints so that
+    a repaint draws only what changed. The window owns one and hands it to its
+    views. Each picture is found by a key that names everything it depends on
+    (shape, size, colour); the least recently used ones are dropped once the
+    images pass a byte budget. Message thread only. */
+class PaintCache
+{
+public:
+    using Render = std::function<void (juce::Graphics&)>;
+
+    explicit PaintCache (size_t byteBudget = 32 * 1024 * 1024);
+
+    /** Draws what render paints inside area (in g's coordinates). The first
+        draw of a key renders it into an image at the graphics' physical pixel
+        scale, later draws only draw that image, whole, whatever the opacity of
+        the graphics' current colour. Where render lays translucent
+        layers over each other, the picture may differ from drawing them directly
+        by one step per channel, as blending in 8 bits rounds differently. */
+    void drawPicture (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area, const Render& render);
+
+    /** Draws shadow as juce::DropShadow::drawForImage draws it for an image that
+        covers area and holds what renderShapes fills in opaque white (in g's
+        coordinates). The blurred silhouette is kept per key and only takes the
+        shadow's colour on each draw, so the picture is the same as drawing the
+        shadow directly. */
+    void drawShadow (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area,
+                     const juce::DropShadow& shadow, const Render& renderShapes);
+
+    /** How many pictures are kept. */
+    int size() const noexcept   { return (int) entries.size(); }
+
+private:
+    juce::Image find (const juce::String& key, const std::function<juce::Image()>& make);
+
+    struct Entry
+    {
+        juce::Image image;
+        juce::uint64 lastUse = 0;
+    };
+
+    std::map<juce::String, Entry> entries;
+    const size_t byteBudget;
+    size_t bytes = 0;
+    juce::uint64 uses = 0;
+};
