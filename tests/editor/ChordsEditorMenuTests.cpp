@@ -8,8 +8,8 @@
 #include <ui/UpdateCheck.h>
 
 // Runs with the temporary-home main: the walkthrough marks its lesson in the
-// settings file. The kit's web access is the loopback one, and no server
-// listens, so an update check fails at once with its warning.
+// settings file. The kit's web access is the loopback one, where no server
+// answers, so an update check ends at once with its warning.
 
 using namespace testing_editor;
 
@@ -95,6 +95,7 @@ TEST_F (MainMenu, EarWorkoutItemFlipsTheModeAndForgetsTheRevealsBothWays)
     ASSERT_TRUE (nameHidden (e, 1));
 
     chooseFromMainMenu (e, "Toggle ear workout mode");
+    rig.tick();
     EXPECT_FALSE (p.earMode);
     EXPECT_FALSE (e.monitorStrip.covered);
 
@@ -106,6 +107,7 @@ TEST_F (MainMenu, EarWorkoutItemFlipsTheModeAndForgetsTheRevealsBothWays)
 
     // Back on: the card revealed before is hidden again with the others.
     chooseFromMainMenu (e, "Toggle ear workout mode");
+    rig.tick();
     EXPECT_TRUE (p.earMode);
     EXPECT_TRUE (e.monitorStrip.covered);
 
