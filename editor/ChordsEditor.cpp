@@ -32,12 +32,13 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
       isStandalone (p.isStandalone()),
-      routingHelpLink ("No sound? Routing Help", juce::URL (ui::troubleshootingUrl ("harmonaut"))),
+      routingHelpLink ("No sound? Routing Help", juce::URL (ui::troubleshootingUrl (productSlug))),
       historyTicker (p),
       monitorStrip (p),
       plate (*this)
 {
     juce::Desktop::getInstance().setDefaultLookAndFeel (&ui::getHardwareLookAndFeel());
+    postFirstRunWalkthrough();
 
     logo = ui::getLogoImage();
 

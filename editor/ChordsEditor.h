@@ -7,6 +7,7 @@
 #include "ui/Palette.h"
 #include "ui/SegmentedSelector.h"
 #include "ui/TransportButton.h"
+#include "ui/Walkthrough.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -40,6 +41,16 @@ public:
     // What the controls, the cards and the history do.
     void rollAndFlash();
     void showMainMenu();
+
+    // The guided walkthrough: the steps a text gives, one overlay per start,
+    // and the offer on the application's first run.
+    std::vector<ui::TourStep> walkthroughSteps (const juce::String& text);
+    void startWalkthrough();
+    void postFirstRunWalkthrough();
+
+    /** Hands a key to the walkthrough open over the window, if any, as its
+        focus would; true when the walkthrough took it. */
+    bool passKeyToWalkthrough (const juce::KeyPress& key);
 
     // Following the processor.
     void refreshFromProcessor();
@@ -257,6 +268,9 @@ public:
     /** Room for the plate's face at the largest window size and its glows. */
     static constexpr size_t plateCacheBytes = 64 * 1024 * 1024;
 
+    /** The product's name on the maker's web server: its pages and its update entry. */
+    static constexpr const char* productSlug = "harmonaut";
+
 private:
     /** The standalone's window keeps a newly gained keyboard focus for itself
         (or gives it to its Options button), out of the editor's reach: keys
@@ -264,7 +278,10 @@ private:
     struct WindowKeys : public juce::KeyListener
     {
         explicit WindowKeys (ChordsEditor& e) : editor (e) {}
-        bool keyPressed (const juce::KeyPress& key, juce::Component*) override { return editor.keyPressed (key); }
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+        {
+            return editor.passKeyToWalkthrough (key) || editor.keyPressed (key);
+        }
         ChordsEditor& editor;
     };
 
@@ -279,3 +296,10 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordsEditor)
 };
+
+/** The walkthrough's lesson: one paragraph per step, separated by an empty line. */
+extern const juce::String walkthroughText;
+
+/** A text's paragraphs: lines up to an empty one, joined by spaces and trimmed.
+    Runs of empty lines, and empty lines at either end, make no paragraph. */
+juce::StringArray walkthroughParagraphs (const juce::String& text);

@@ -131,7 +131,3 @@ void ChordsEditor::rollAndFlash()
     rollFlash = 1.0f;
     refreshFromProcessor();
 }
-
-void ChordsEditor::showMainMenu()
-{
-}

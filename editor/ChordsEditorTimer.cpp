@@ -222,6 +222,10 @@ void ChordsEditor::refreshFromProcessor()
     simplifyToggle.setToggleState (processor.simplify, juce::dontSendNotification);
     susToggle.setToggleState (processor.sus, juce::dontSendNotification);
 
+    // A state loaded while the window is open can choose another output.
+    if (ui::outputKeyForItem (outputBox.getSelectedId(), midiOutputs) != processor.getOutputName())
+        populateOutputMenu();
+
     // While a roll waits for the next chord change, the sounding card keeps the
     // held chord and the others show the new ones in the pending colour.
     const auto& series = processor.series;

@@ -8,6 +8,12 @@ namespace
     constexpr std::array<int, 7> naturalPitchClass { 0, 2, 4, 5, 7, 9, 11 };
     constexpr std::array<char, 7> letterNames { 'C', 'D', 'E', 'F', 'G', 'A', 'B' };
 
+    // A letter as text. JUCE's character type is unsigned on Windows, signed elsewhere.
+    juce::String letterText (char letter)
+    {
+        return juce::String::charToString (static_cast<juce::juce_wchar> (letter));
+    }
+
     struct Degree
     {
         int degree;
@@ -61,7 +67,7 @@ namespace
     {
         for (size_t letter = 0; letter < naturalPitchClass.size(); ++letter)
             if (naturalPitchClass[letter] == pitchClass)
-                return juce::String::charToString (letterNames[letter]) + accidental;
+                return letterText (letterNames[letter]) + accidental;
 
         return {};
     }
@@ -171,7 +177,7 @@ juce::StringArray spellChordNotes (const Chord& chord)
 
         if (offset >= 5 && offset <= 7)
         {
-            names.add (juce::String::charToString (letterNames[letter])
+            names.add (letterText (letterNames[letter])
                        + (offset == 5 ? "b" : offset == 7 ? "#" : ""));
             continue;
         }
@@ -206,7 +212,7 @@ const juce::StringArray& allRootSpellings()
         for (auto letter = 'A'; letter <= 'G'; ++letter)
             for (auto* accidental : { "", "b", "#" })
             {
-                const auto spelling = juce::String::charToString (letter) + accidental;
+                const auto spelling = letterText (letter) + accidental;
 
                 if (! excluded.contains (spelling))
                     result.add (spelling);

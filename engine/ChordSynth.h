@@ -43,6 +43,8 @@ int addRepeatedly (double& x, double step, int count,
     at or below 0.35 × the sample rate where it can. */
 int harmonicCount (double frequency, double sampleRate);
 
+namespace oscillators { struct KernelTable; }
+
 /** The instruction sets that the synthesizer's vector code is built for, narrowest first. */
 enum class SynthKernels { plain, avx2, avx512 };
 
@@ -83,6 +85,12 @@ public:
     void startVoice (SynthVoice& voice, int note, float velocity, int sound);
     void releaseVoice (SynthVoice& voice);
 
+    /** Releases every held note with its sound's release, as all notes off does. */
+    void releaseHeldVoices();
+
+    /** Whether a voice still sounds or the last block was loud enough to hear. */
+    bool isSounding() const noexcept;
+
     std::array<SynthVoice, numVoices> voices;
     int nextSteal = 0;
     double sampleRate = 44100.0;
@@ -94,8 +102,6 @@ public:
     std::vector<float> sendMix;
     juce::Reverb reverb;
     float peak = 0.0f;
-
-    struct KernelTable;
 
 private:
     void handleMidiEvent (const juce::uint8* data, int numBytes, int soundId);
@@ -112,7 +118,7 @@ private:
     // envelope, oscillator and mod envelope samples, the organ's steps and phases.
     static constexpr int sliceLength = 512;
 
-    const KernelTable* kernels = nullptr;
+    const oscillators::KernelTable* kernels = nullptr;
     int renderedUpTo = 0;    // of the block being rendered
     float blockGain = 0.0f;  // of the block being rendered
     std::array<float, sliceLength> envelopeRun {};

@@ -137,6 +137,7 @@ public:
     bool forceChordChange = false;
     int soundingNotes[16] {};
     int numSoundingNotes = 0;
+    bool synthSounding = false;   // a built-in sound plays, or rings out after being left
     std::atomic<bool> autoRollRequested { false };
     ClickGenerator click;
 
@@ -155,8 +156,13 @@ private:
     void handleJump (bool isPlaying, bool standalone);
     void runClock (bool isPlaying, bool standalone, int numSamples, double sampleRate, double ppqPosition);
     void outputBlockMidi (juce::AudioBuffer<float>& buffer, bool standalone, double sampleRate);
+    void renderSynth (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi);
     void renderMetronome (juce::AudioBuffer<float>& buffer);
     void replaceHostMidi (juce::MidiBuffer& midiMessages, int numSamples);
+
+    /** Sets the length and cuts or lengthens the series to it, re-voicing with a
+        restart; holds nothing, so a state load leaves a waiting change as it was. */
+    void fitSeriesToLength (int length);
 
     void requestAutoRollAtLastChord();
     double clampedTempo() const noexcept;

@@ -1,19 +1,60 @@
 #include "MidiOutputHolder.h"
 
+#include <algorithm>
+
+namespace
+{
+    /** A MIDI output device that JUCE opened. */
+    class OpenedDevice : public MidiOutputHolder::Device
+    {
+    public:
+        explicit OpenedDevice (std::unique_ptr<juce::MidiOutput> openedOutput) : output (std::move (openedOutput)) {}
+
+        void sendMessageNow (const juce::MidiMessage& message) override
+        {
+            output->sendMessageNow (message);
+        }
+
+        void sendBlockOfMessages (const juce::MidiBuffer& midi, double startMillis, double sampleRate) override
+        {
+            output->sendBlockOfMessages (midi, startMillis, sampleRate);
+        }
+
+    private:
+        std::unique_ptr<juce::MidiOutput> output;
+    };
+
+    // However long the lock stays busy, what waits cancels down to at most a note-off
+    // and a note-on for each channel and note, and one all-notes-off for each channel.
+    constexpr size_t maxKept = 16 * 128 * 2 + 16;
+}
+
+MidiOutputHolder::MidiOutputHolder()
+{
+    kept.reserve (maxKept);
+    keptBlock.ensureSize (maxKept * (sizeof (juce::int32) + sizeof (juce::uint16) + 3));
+}
+
 void MidiOutputHolder::setDevice (const juce::String& identifier)
 {
     // Opening and closing can be slow, so both happen outside the lock.
-    std::unique_ptr<juce::MidiOutput> newDevice;
+    std::unique_ptr<Device> newDevice;
 
     if (identifier.isNotEmpty())
     {
-        newDevice = juce::MidiOutput::openDevice (identifier);
-
-        if (newDevice != nullptr)
-            newDevice->startBackgroundThread();
+        if (auto output = juce::MidiOutput::openDevice (identifier))
+        {
+            output->startBackgroundThread();
+            newDevice = std::make_unique<OpenedDevice> (std::move (output));
+        }
     }
 
-    std::unique_ptr<juce::MidiOutput> previous;
+    setDevice (std::move (newDevice), identifier);
+}
+
+void MidiOutputHolder::setDevice (std::unique_ptr<Device> newDevice, const juce::String& identifier)
+{
+    std::unique_ptr<Device> previous;
 
     {
         const juce::ScopedLock sl (lock);
@@ -26,6 +67,7 @@ void MidiOutputHolder::setDevice (const juce::String& identifier)
         previous = std::move (device);
         device = std::move (newDevice);
         deviceId = device != nullptr ? identifier : juce::String();
+        ++deviceChanges;
     }
 }
 
@@ -39,6 +81,111 @@ void MidiOutputHolder::sendBlock (const juce::MidiBuffer& midi, double sampleRat
 {
     const juce::ScopedTryLock sl (lock);
 
-    if (sl.isLocked() && device != nullptr)
-        device->sendBlockOfMessages (midi, juce::Time::getMillisecondCounter() + 1.0, sampleRate);
+    if (! sl.isLocked())
+    {
+        keep (midi);
+        return;
+    }
+
+    // Notes kept for a device that has been closed since go with it: it got all notes off.
+    if (device == nullptr || keptForChange != deviceChanges)
+        kept.clear();
+
+    if (device == nullptr)
+        return;
+
+    const auto start = juce::Time::getMillisecondCounter() + 1.0;
+    sendKept (start, sampleRate);
+    device->sendBlockOfMessages (midi, start, sampleRate);
+}
+
+//==============================================================================
+void MidiOutputHolder::keep (const juce::MidiBuffer& midi)
+{
+    const auto change = deviceChanges.load();
+
+    if (keptForChange != change)
+    {
+        kept.clear();
+        keptForChange = change;
+    }
+
+    // Notes and all-notes-off, the only messages the engine sends, wait; nothing else does.
+    for (const auto event : midi)
+    {
+        if (event.numBytes != 3)
+            continue;
+
+        const Message message { event.data[0], event.data[1], event.data[2] };
+
+        if (message.isNoteOn())
+            keepNoteOn (message);
+        else if (message.isNoteOff())
+            keepNoteOff (message);
+        else if (message.isAllNotesOff())
+            keepAllNotesOff (message);
+    }
+}
+
+void MidiOutputHolder::keepNoteOn (Message message)
+{
+    // A second note-on of a note that waits would only restrike it.
+    const auto last = lastKeptAbout (message);
+
+    if (last < 0 || ! kept[(size_t) last].isNoteOn())
+        kept.push_back (message);
+}
+
+void MidiOutputHolder::keepNoteOff (Message message)
+{
+    const auto last = lastKeptAbout (message);
+
+    // A note-off for a note-on that waits: the note never reached the device, and both go.
+    if (last >= 0 && kept[(size_t) last].isNoteOn())
+        kept.erase (kept.begin() + last);
+    else if (last < 0)
+        kept.push_back (message);
+}
+
+void MidiOutputHolder::keepAllNotesOff (Message message)
+{
+    // The channel's waiting note-ons would end at once, and an earlier all-notes-off is
+    // repeated by this one.
+    kept.erase (std::remove_if (kept.begin(), kept.end(), [message] (Message k)
+                                {
+                                    return k.channel() == message.channel() && (k.isNoteOn() || k.isAllNotesOff());
+                                }),
+                kept.end());
+    kept.push_back (message);
+}
+
+int MidiOutputHolder::lastKeptAbout (Message note) const noexcept
+{
+    for (auto i = (int) kept.size(); --i >= 0;)
+    {
+        const auto& k = kept[(size_t) i];
+
+        if (k.isNote() && k.channel() == note.channel() && k.data1 == note.data1)
+            return i;
+    }
+
+    return -1;
+}
+
+void MidiOutputHolder::sendKept (double startMillis, double sampleRate)
+{
+    if (kept.empty())
+        return;
+
+    // In the order they came, all at the start of this block.
+    keptBlock.clear();
+
+    for (const auto& k : kept)
+    {
+        const juce::uint8 bytes[] { k.status, k.data1, k.data2 };
+        keptBlock.addEvent (bytes, 3, 0);
+    }
+
+    kept.clear();
+    device->sendBlockOfMessages (keptBlock, startMillis, sampleRate);
 }

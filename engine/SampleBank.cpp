@@ -80,6 +80,8 @@ SampleBank loadPianoSamples (int numThreads)
         }
         catch (...)
         {
+            // The load fails as a whole: the other threads need not decode any further.
+            nextName = names.size();
             const std::lock_guard<std::mutex> guard (failureLock);
             failure = std::current_exception();
         }
@@ -88,18 +90,30 @@ SampleBank loadPianoSamples (int numThreads)
     std::vector<std::thread> helpers;
     const auto numWorkers = std::min ((size_t) std::max (numThreads, 1), std::max (names.size(), (size_t) 1));
 
-    // Should the system refuse a thread, the ones already running do its share.
+    auto joinHelpers = [&helpers]
+    {
+        for (auto& helper : helpers)
+            helper.join();
+    };
+
+    // Should the system refuse a thread, the ones already running do its share. Any
+    // other failure ends the load; the helpers that started are stopped and joined
+    // first, since a running thread left unjoined ends the whole process.
     try
     {
         while (helpers.size() + 1 < numWorkers)
             helpers.emplace_back (decodeSome);
     }
     catch (const std::system_error&) {}
+    catch (...)
+    {
+        nextName = names.size();
+        joinHelpers();
+        throw;
+    }
 
     decodeSome();
-
-    for (auto& helper : helpers)
-        helper.join();
+    joinHelpers();
 
     if (failure != nullptr)
         std::rethrow_exception (failure);
@@ -118,10 +132,23 @@ SampleBank loadPianoSamples (int numThreads)
 const SampleBank& getSampleBank()
 {
     static SampleBank bank;
-    static std::once_flag loaded;
+    static std::mutex loading;
+    static std::atomic<bool> loaded { false };
 
-    // A throwing load leaves the flag unset, so the next call tries again.
-    std::call_once (loaded, [] { bank = loadPianoSamples(); });
+    // Once loaded, the bank is read without the lock. A throwing load leaves it
+    // unmarked, so the next call tries again. (std::call_once would promise the
+    // same, but with mingw's threads a throwing call leaves it locked for good.)
+    if (! loaded.load (std::memory_order_acquire))
+    {
+        const std::lock_guard<std::mutex> guard (loading);
+
+        if (! loaded.load (std::memory_order_relaxed))
+        {
+            bank = loadPianoSamples();
+            loaded.store (true, std::memory_order_release);
+        }
+    }
+
     return bank;
 }
 

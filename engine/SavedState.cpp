@@ -279,11 +279,14 @@ void ChordsProcessor::setStateInformation (const void* data, int sizeInBytes)
     std::fill (std::begin (pinned), std::end (pinned), false);
     auto chords = readSeries (*this, state);
 
-    // The new series is cut or lengthened to the length just read, cut chords going spare.
+    // The new series is cut or lengthened to the length just read, cut chords going
+    // spare. The player's length change would hold the block's uncut chords as the
+    // sounding ones, for a stop to bring back; a load holds nothing, so a change that
+    // waits keeps its held series and a stop keeps the loaded series and length.
     if (! chords.empty())
     {
         series = std::move (chords);
-        setSeriesLength (seriesLength);
+        fitSeriesToLength (seriesLength);
     }
 
     rebuildVoicing (true);

@@ -139,6 +139,11 @@ void ChordsProcessor::restoreFromHistory (int index)
 void ChordsProcessor::setSeriesLength (int length)
 {
     holdPlayingSeries();
+    fitSeriesToLength (length);
+}
+
+void ChordsProcessor::fitSeriesToLength (int length)
+{
     seriesLength = juce::jlimit (1, 8, length);
     const auto target = static_cast<size_t> (seriesLength);
 

@@ -1,4 +1,4 @@
-// The oscillator kernels of the computed sounds. ChordSynth.cpp includes this file
+// The oscillator kernels of the computed sounds. SynthKernels.cpp includes this file
 // once per instruction set, so the same source is compiled for plain SSE2 and for
 // AVX2 with FMA and for AVX-512, and the synthesizer picks one at run time. The
 // includer defines `lanes`, the vector types Doubles and Floats of that many lanes,

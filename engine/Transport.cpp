@@ -183,15 +183,31 @@ void ChordsProcessor::outputBlockMidi (juce::AudioBuffer<float>& buffer, bool st
     // With a built-in sound chosen, the synthesizer plays the block MIDI and no device gets it.
     if (builtInSound)
     {
-        const auto volume = synthVol.load();
-        const auto gain = volume <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * volume);
-        synth.renderSynthBlock (buffer, blockMidi, soundId, gain);
-        outputPeak = synth.peak;
+        renderSynth (buffer, blockMidi);
+        synthSounding = true;
         return;
+    }
+
+    // A built-in sound that was left would keep its notes for ever: their note-offs
+    // now go elsewhere. They end here as at a note-off and ring out, hearing no more
+    // of the block MIDI.
+    if (synthSounding)
+    {
+        synth.releaseHeldVoices();
+        renderSynth (buffer, {});
+        synthSounding = synth.isSounding();
     }
 
     if (standalone && ! blockMidi.isEmpty())
         midiOut.sendBlock (blockMidi, sampleRate);
+}
+
+void ChordsProcessor::renderSynth (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi)
+{
+    const auto volume = synthVol.load();
+    const auto gain = volume <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * volume);
+    synth.renderSynthBlock (buffer, midi, soundId, gain);
+    outputPeak = synth.peak;
 }
 
 void ChordsProcessor::renderMetronome (juce::AudioBuffer<float>& buffer)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds everything and runs every test: the Linux build (build/) with
 # the ThreadSanitizer and fuzzing runs, then the 64-bit Windows build
-# (build-windows/) with its tests under Wine. HARMONAUT_SKIP_WINDOWS=1 leaves Windows out for a quick
-# local run.
+# (build-windows/) with its tests and a run of the synthesizer benchmark under
+# Wine. HARMONAUT_SKIP_WINDOWS=1 leaves Windows out for a quick local run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +14,9 @@ if $windows; then tools/setup.sh --windows; else tools/setup.sh; fi
 # The GUI tests need a display; give them a virtual one when there is none.
 wrap=()
 [ -n "${DISPLAY:-}" ] || wrap=(xvfb-run -a -s "-screen 0 1280x900x24")
+
+# A new warning in the project's own code fails the run, on both platforms.
+export HARMONAUT_WERROR=ON
 
 # Both platforms run, whatever the first one's result; either failing fails.
 status=0
@@ -28,6 +31,12 @@ tools/check-fuzz.sh build-fuzz 60 || status=1
 
 if $windows; then
     tools/build-windows.sh
+
+    # A smoke run of the synthesizer benchmark on the Windows kernels, printing its figures.
+    wine_run=(tests/support/wine-run.sh "$PWD/build-windows/wine-benchmark" /usr/lib/wine/wine64)
+    "${wine_run[@]}" "$PWD/build-windows/benchmarks/synth_benchmark.exe" || status=1
+    "${wine_run[@]}" --end
+
     (cd build-windows && "${wrap[@]}" ctest --output-on-failure -j "$(nproc)") || status=1
 else
     echo "Windows build and tests skipped (HARMONAUT_SKIP_WINDOWS)"

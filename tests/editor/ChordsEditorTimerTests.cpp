@@ -236,6 +236,7 @@ TEST (ChordsEditorTimer, ARestoredStateReachesEveryControl)
     settings.set ("clickVol", -6.0);
     settings.set ("synthVol", -9.5);
     settings.set ("autoRoll", false);
+    settings.set ("output", "synth:organ");
     restoreState (rig.processor(), settings);
     rig.tick();
 
@@ -254,6 +255,7 @@ TEST (ChordsEditorTimer, ARestoredStateReachesEveryControl)
     EXPECT_EQ (e.levelKnob.getValue(), -9.5);
     EXPECT_FALSE (e.autoButton.getToggleState());
     EXPECT_FALSE (e.everySelector.isEnabled());
+    EXPECT_EQ (e.outputBox.getText(), "Organ");
     EXPECT_EQ (rig.cardNames(), juce::StringArray ({ "C" }));
 }
 

@@ -107,10 +107,16 @@ namespace testing_editor
             window = std::make_unique<RecordingWindow> (*editor);
         }
 
-        ~EditorRig()
+        ~EditorRig() { closeEditor(); }
+
+        /** Closes the window as a host does; the processor stays. */
+        void closeEditor()
         {
             window.reset();
-            processor().editorBeingDeleted (editor.get());
+
+            if (editor != nullptr)
+                processor().editorBeingDeleted (editor.get());
+
             editor.reset();
         }
 

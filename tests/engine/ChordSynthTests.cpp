@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -638,7 +639,7 @@ TEST (BlockRendererSynth, PlaysTheBlockMidiAtTheLevelSetting)
     }
 }
 
-TEST (BlockRendererSynth, MidiOutputLeavesTheSynthesizerAlone)
+TEST (BlockRendererSynth, ALeftSoundRingsOutAndHearsNoMoreMidi)
 {
     TransportRig rig (TransportRig::Wrapper::standalone, 48000.0, 512);
     auto& p = *rig.processor;
@@ -649,7 +650,6 @@ TEST (BlockRendererSynth, MidiOutputLeavesTheSynthesizerAlone)
     rig.renderSamples (48000);
 
     EXPECT_GT (p.outputPeak.load(), 0.0f);
-    const auto peak = p.outputPeak.load();
     float largest = 0.0f;
 
     for (auto sample : rig.audio)
@@ -660,22 +660,55 @@ TEST (BlockRendererSynth, MidiOutputLeavesTheSynthesizerAlone)
 
     EXPECT_GT (largest, 0.01f);
     EXPECT_LE (largest, 1.0f);
+    ASSERT_EQ (heldNotes (p.synth), p.numSoundingNotes);
 
-    // Switched to MIDI: the voices stay exactly as they were and nothing sounds.
+    // Switched to MIDI: the held notes end as at a note-off and ring out with the
+    // piano's release, and the chord that starts meanwhile never reaches the voices.
     p.setOutput ("");
-    std::vector<int> notes;
-
-    for (const auto& voice : p.synth.voices)
-        notes.push_back (voice.note);
-
     rig.audio.clear();
-    rig.renderSamples (48000);
 
-    for (size_t v = 0; v < notes.size(); ++v)
-        EXPECT_EQ (p.synth.voices[v].note, notes[v]);
+    for (int block = 0; block < 4 * 48000 / 512; ++block)
+    {
+        rig.render (512);
+        ASSERT_EQ (heldNotes (p.synth), 0) << "block " << block;
+    }
 
-    for (auto sample : rig.audio)
-        ASSERT_EQ (sample, 0.0f);
+    const auto firstBlock = std::max_element (rig.audio.begin(), rig.audio.begin() + 512,
+                                              [] (float a, float b) { return std::abs (a) < std::abs (b); });
+    EXPECT_GT (std::abs (*firstBlock), 0.001f);
 
-    EXPECT_EQ (p.outputPeak.load(), peak);
+    // Once it has faded, the synthesizer is left alone and the output is silent.
+    EXPECT_FALSE (p.synth.isSounding());
+    EXPECT_TRUE (std::all_of (rig.audio.end() - 48000, rig.audio.end(), [] (float sample) { return sample == 0.0f; }));
+}
+
+TEST (BlockRendererSynth, NotesOfASoundLeftAndChosenAgainDoNotHang)
+{
+    for (const auto* sound : { "synth", "synth:organ", "piano" })
+    {
+        SCOPED_TRACE (sound);
+        TransportRig rig (TransportRig::Wrapper::standalone, 48000.0, 512);
+        auto& p = *rig.processor;
+        rig.setSeries (fourChords());
+        p.setOutput (sound);
+        p.bpm = 240.0f;
+        p.playing = true;
+
+        // Half a chord on the sound, a chord change with no output, then two more on the sound.
+        rig.renderSamples (24000);
+        p.setOutput ("");
+        rig.renderSamples (48000);
+        p.setOutput (sound);
+        rig.renderSamples (2 * 48000);
+
+        std::vector<int> held, sounding (p.soundingNotes, p.soundingNotes + p.numSoundingNotes);
+
+        for (const auto& voice : p.synth.voices)
+            if (voice.note >= 0)
+                held.push_back (voice.note);
+
+        std::sort (held.begin(), held.end());
+        std::sort (sounding.begin(), sounding.end());
+        EXPECT_EQ (held, sounding);
+    }
 }

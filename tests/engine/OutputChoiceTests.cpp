@@ -1,6 +1,5 @@
 #include "engine/BuiltInSounds.h"
 #include "engine/ChordsProcessor.h"
-#include "engine/MidiOutputHolder.h"
 #include "engine/SampleBank.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +15,6 @@ namespace
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
         return plugin;
     }
-
-    // A key that no MIDI device has: this machine has none at all.
-    const juce::String missingDevice ("no-such-midi-device");
 }
 
 TEST (BuiltInSounds, TableInMenuOrder)
@@ -124,42 +120,4 @@ TEST (OutputChoice, PluginSendsToTheHostAndNeverOpensADevice)
         EXPECT_EQ (plugin->getOutputName(), c.name) << c.key;
         EXPECT_EQ (plugin->midiOut.getDeviceId(), "") << c.key;
     }
-}
-
-TEST (MidiOutputHolder, WithoutADevice)
-{
-    MidiOutputHolder holder;
-    EXPECT_EQ (holder.getDeviceId(), "");
-
-    holder.setDevice (missingDevice);
-    EXPECT_EQ (holder.getDeviceId(), "");
-
-    holder.setDevice ({});
-    EXPECT_EQ (holder.getDeviceId(), "");
-
-    // Nothing to send to: the block goes nowhere.
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-    holder.sendBlock (midi, 48000.0);
-    EXPECT_EQ (holder.getDeviceId(), "");
-}
-
-TEST (MidiOutputHolder, OpensAndClosesARealDevice)
-{
-    const auto devices = juce::MidiOutput::getAvailableDevices();
-
-    if (devices.isEmpty())
-        GTEST_SKIP() << "no MIDI output device on this machine";
-
-    MidiOutputHolder holder;
-    holder.setDevice (devices[0].identifier);
-    EXPECT_EQ (holder.getDeviceId(), devices[0].identifier);
-
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 100);
-    holder.sendBlock (midi, 48000.0);
-
-    holder.setDevice ({});
-    EXPECT_EQ (holder.getDeviceId(), "");
 }

@@ -5,6 +5,7 @@
 #include "TransportRig.h"
 
 #include "engine/BuiltInSounds.h"
+#include "engine/MidiOutputHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -211,10 +212,22 @@ namespace
         }
     }
 
-    /** The message thread: the player's moves, one every few blocks. */
-    void movePlayer (ChordsProcessor& p, juce::Random& random)
+    /** Stands in for a MIDI device, so that the standalone's MIDI goes somewhere;
+        it allocates nothing itself. */
+    class CountingDevice : public MidiOutputHolder::Device
     {
-        switch (random.nextInt (11))
+    public:
+        void sendMessageNow (const juce::MidiMessage&) override {}
+        void sendBlockOfMessages (const juce::MidiBuffer& midi, double, double) override { events += midi.getNumEvents(); }
+
+        std::atomic<int> events { 0 };
+    };
+
+    /** The message thread: the player's moves, one every few blocks. Moving away from
+        a built-in sound and back leaves the synthesizer to ring out. */
+    void movePlayer (ChordsProcessor& p, const juce::String& output, juce::Random& random)
+    {
+        switch (random.nextInt (12))
         {
             case 0:  p.roll(); break;
             case 1:  p.playing = ! p.playing; if (! p.playing) p.cancelPendingRoll(); break;
@@ -226,6 +239,7 @@ namespace
             case 7:  p.togglePin (random.nextInt (8)); break;
             case 8:  p.octaveMask = 1 + random.nextInt (7); p.bassNote = random.nextBool(); p.rebuildVoicing (false); break;
             case 9:  p.metronome = ! p.metronome; break;
+            case 10: if (output.isNotEmpty()) p.setOutput (random.nextBool() ? output : juce::String()); break;
             default: p.bpm = 30.0f + random.nextFloat() * 270.0f; break;
         }
     }
@@ -260,6 +274,16 @@ TEST_P (AudioThread, RendersWithoutAllocatingWhileThePlayerAndHostMove)
     TransportRig rig (GetParam().wrapper, 44100.0, maximumBlockSize);
     auto& p = *rig.processor;
     p.setOutput (GetParam().output);
+
+    // MIDI goes to a device only in the standalone with no built-in sound.
+    auto device = std::make_unique<CountingDevice>();
+    auto& sent = device->events;
+
+    const auto toDevice = GetParam().wrapper == Wrapper::standalone && GetParam().output.isEmpty();
+
+    if (toDevice)
+        p.midiOut.setDevice (std::move (device), "counter");
+
     p.bpm = 300.0f;
     p.playing = true;
     p.metronome = true;
@@ -277,7 +301,16 @@ TEST_P (AudioThread, RendersWithoutAllocatingWhileThePlayerAndHostMove)
     for (int move = 0; move < numBlocks / blocksPerMove; ++move)
     {
         Pacing::waitFor (pacing.blocksDone, (move - 1) * blocksPerMove);
-        movePlayer (p, random);
+
+        // Now and then the device's lock stays taken across blocks, as while the
+        // window reads the device's name; the audio thread keeps the notes meanwhile.
+        if (move % 50 == 7)
+        {
+            const juce::ScopedLock held (p.midiOut.lock);
+            Pacing::waitFor (pacing.blocksDone, std::min (pacing.blocksDone + 2, (move + 1) * blocksPerMove));
+        }
+
+        movePlayer (p, GetParam().output, random);
         pacing.movesDone = move + 1;
     }
 
@@ -285,6 +318,11 @@ TEST_P (AudioThread, RendersWithoutAllocatingWhileThePlayerAndHostMove)
 
     EXPECT_EQ (allocationsInsideBlocks, 0);
     EXPECT_GT (p.rollCounter, 100);
+
+    if (toDevice)
+    {
+        EXPECT_GT (sent, 1000);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryOutput, AudioThread, testing::ValuesIn (everyOutput()), caseName);

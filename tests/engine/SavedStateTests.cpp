@@ -354,6 +354,45 @@ TEST (SavedState, LengthensAShortSeriesWithSpareThenRandomChords)
     EXPECT_TRUE (p->spareChords.empty());
 }
 
+TEST (SavedState, ALoadWhilePlayingHoldsNothingAStopCouldBringBack)
+{
+    const struct { int chords; bool rollWaiting; } cases[] {
+        { 10, false }, { 3, false }, { 10, true }, { 3, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.chords << " chords" << (c.rollWaiting ? ", a roll waiting" : ""));
+
+        auto p = makeProcessor (standalone);
+        p->playing = true;
+        p->swapInPendingVoicing();
+        const auto sounding = p->series;
+
+        if (c.rollWaiting)
+            p->roll();
+
+        juce::String chords;
+
+        for (int i = 0; i < c.chords; ++i)
+            chords << "<Chord root=\"" << tenChords[(size_t) i].root << "\"/>";
+
+        load (*p, blockOf ("<ChordsState seriesLength=\"8\"><Series>" + chords.toStdString() + "</Series></ChordsState>"));
+        ASSERT_EQ (p->series.size(), 8u);
+        const auto loaded = p->series;
+        EXPECT_EQ (p->switchPending.load(), c.rollWaiting);
+
+        // The window's Stop.
+        p->playing = false;
+        p->cancelPendingRoll();
+
+        // A waiting roll still goes back to what sounded, taking the unheard load with it.
+        EXPECT_EQ (p->series, c.rollWaiting ? sounding : loaded);
+        EXPECT_EQ (p->seriesLength, static_cast<int> (p->series.size()));
+        EXPECT_TRUE (p->history.empty());
+    }
+}
+
 TEST (SavedState, ReadsEveryChildOfTheFirstSeriesAsAChord)
 {
     auto p = makeProcessor (standalone);

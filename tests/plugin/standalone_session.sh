@@ -7,32 +7,10 @@
 # screenshot of the window; the smoke script then closes it, and the state it
 # saved is checked by standalone_session_state.
 # The session starts from a state of C F G Am at 300 BPM without automatic
-# rolls, and plays through a null audio device, so chords change quickly.
+# rolls, and plays through a null audio device, so chords change quickly. The
+# player has seen the walkthrough before, so none covers the window.
 
-# The editor is 1000 × 726 inside the window's frame, which JUCE draws with its
-# title bar on top and equal borders elsewhere.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-frame_width=$WIDTH frame_height=$HEIGHT
-border=$(( (WIDTH - 1000) / 2 ))
-editor_x=$(( X + border )) editor_y=$(( Y + HEIGHT - 726 - border ))
-
-shot() { import -display "$DISPLAY" -window root "$outdir/$name-$1.png"; }
-
-# crop SHOT X Y W H: the part of a screenshot at editor coordinates.
-crop() { echo "$outdir/$name-$1.png[${4}x${5}+$(( editor_x + $2 ))+$(( editor_y + $3 ))]"; }
-
-# differing_pixels SHOT1 SHOT2 X Y W H
-differing_pixels() {
-    compare -metric AE -fuzz 8% "$(crop "$1" "$3" "$4" "$5" "$6")" "$(crop "$2" "$3" "$4" "$5" "$6")" null: 2>&1 || true
-}
-
-# mean SHOT X Y W H CHANNEL: the channel's mean over the area, 0 to 100.
-mean() { convert "$(crop "$1" "$2" "$3" "$4" "$5")" -format "%[fx:round(100*mean.$6)]" info:; }
-
-# light_pixels SHOT X Y W H: pixels brighter than light grey (the monitor's white keys).
-light_pixels() {
-    convert "$(crop "$1" "$2" "$3" "$4" "$5")" -colorspace gray -threshold 80% -format "%[fx:round(mean*w*h)]" info:
-}
+source "$(dirname "${BASH_SOURCE[0]}")/session_helpers.sh"
 
 # Editor coordinates of what the session touches (the window's first layout).
 cards=(18 64 964 232)
@@ -41,10 +19,6 @@ pin=(477 81)
 roll=(92 372)
 history=(30 662 940 46)
 monitor=(30 532 940 82)
-
-click_at() {
-    xdotool mousemove --sync $(( editor_x + $1 )) $(( editor_y + $2 )) click 1
-}
 
 # Waits up to about 3 s for the card row to differ from the given shot's.
 wait_for_new_cards() {

@@ -9,6 +9,9 @@
 # With SMOKE_SETTINGS=FILE the Linux application starts from that settings file
 # (the state its shell saved); with SMOKE_SESSION=SCRIPT that script is sourced
 # once the window is up, to drive the application before it is closed.
+# With SMOKE_HOME=DIR the Linux application's home folder is DIR, kept after
+# the run, so that a later run starts where this one ended. With
+# SMOKE_LESSON_SEEN=1 the player has seen the walkthrough before.
 # Usage: standalone_smoke.sh [--wine=WINE] APP XWINDOW OUTDIR [NAME] [-- APP_ARGS...]
 set -euo pipefail
 
@@ -52,8 +55,11 @@ launch=("$app")
 
 # No sound card here: a null ALSA device lets the audio callback run (Wine's
 # ALSA driver reads the same file).
-export HOME="$work/home"
-[ -z "$wine" ] || HOME="$work/wine/home"
+export HOME="${SMOKE_HOME:-$work/home}"
+if [ -n "$wine" ]; then
+    [ -z "${SMOKE_HOME:-}" ] || fail "SMOKE_HOME is for the Linux application"
+    HOME="$work/wine/home"
+fi
 mkdir -p "$HOME"
 if [ -z "${SMOKE_NO_AUDIO:-}" ]; then
     printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc"
@@ -64,6 +70,13 @@ if [ -n "${SMOKE_SETTINGS:-}" ]; then
     [ -z "$wine" ] || fail "SMOKE_SETTINGS is for the Linux application"
     mkdir -p "$(dirname "$settings")"
     cp "$SMOKE_SETTINGS" "$settings"
+fi
+
+if [ -n "${SMOKE_LESSON_SEEN:-}" ]; then
+    [ -z "$wine" ] || fail "SMOKE_LESSON_SEEN is for the Linux application"
+    mkdir -p "$HOME/Virel"
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n\n<PROPERTIES>\n  <VALUE name="tourSeen_chords" val="1"/>\n</PROPERTIES>\n' \
+        > "$HOME/Virel/Virel.settings"
 fi
 
 "${launch[@]}" "$@" > "$work/app.log" 2>&1 &

@@ -17,7 +17,9 @@ for binary in "$@"; do
     [ -n "$imports" ] || { echo "FAIL: no imports read from $binary" >&2; exit 1; }
 
     for dll in $imports; do
-        printf '%s\n' "${system[@]}" | grep -qixF "${dll%.*}" \
+        # A here-string, not a pipe: grep -q stops reading at its first match, and
+        # with pipefail a writer cut off by that fails the check.
+        grep -qixF "${dll%.*}" <<< "$(printf '%s\n' "${system[@]}")" \
             || { echo "FAIL: $(basename "$binary") imports $dll" >&2; failures=$((failures + 1)); }
     done
 done

@@ -48,11 +48,21 @@ mkdir -p "$HOME"
 # Wine's helper processes that a program starts (services, devices) outlive it
 # by seconds and would hold its output open, and CTest waits for that to close:
 # the program writes to a file instead, which follows to the output meanwhile.
-log=$(mktemp "$dir/output.XXXXXX")
-"$wine" "$@" > "$log" 2>&1 &
-program=$!
-tail -s 0.1 -f --pid="$program" "$log"
-status=0
-wait "$program" || status=$?
-rm -f "$log"
-exit "$status"
+# With many programs starting at once, Wine now and then fails one before it
+# runs (it ends at once, having printed nothing); such a start gets one more try.
+for attempt in 1 2; do
+    log=$(mktemp "$dir/output.XXXXXX")
+    "$wine" "$@" > "$log" 2>&1 &
+    program=$!
+    tail -s 0.1 -f --pid="$program" "$log"
+    status=0
+    wait "$program" || status=$?
+    printed=false
+    [ -s "$log" ] && printed=true
+    rm -f "$log"
+
+    if [ "$status" -eq 0 ] || $printed || [ "$attempt" -eq 2 ]; then
+        exit "$status"
+    fi
+    echo "wine-run: $1 ended with status $status before printing anything; starting it once more" >&2
+done

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <optional>
 
 namespace testing_ui
@@ -32,6 +33,22 @@ namespace testing_ui
     inline void hover (juce::Component& component)
     {
         component.mouseEnter (mouseAt (component, component.getLocalBounds().getCentre().toFloat()));
+    }
+
+    /** Runs the message loop until the condition holds; false after the time limit. */
+    inline bool waitUntil (const std::function<bool()>& condition, int milliseconds = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+
+        return true;
     }
 
     /** The component as it paints itself, on a background. */

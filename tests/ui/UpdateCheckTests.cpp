@@ -1,3 +1,4 @@
+#include "ComponentTesting.h"
 #include "LoopbackWeb.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 // The update check's dialogs, found on the desktop and answered through their
 // buttons, and (on Linux, inside run-with-loopback-server.sh) the whole check
 // against a real HTTPS server on 127.0.0.1. Pages are recorded, not opened.
+
+using testing_ui::waitUntil;
 
 namespace
 {
@@ -31,22 +34,6 @@ namespace
                 dialogs.push_back (dialog);
 
         return dialogs;
-    }
-
-    /** Runs the message loop until the condition holds; false after the time limit. */
-    bool waitUntil (const std::function<bool()>& condition, int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
     }
 
     Shown describe (juce::AlertWindow& dialog)

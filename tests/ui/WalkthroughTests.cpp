@@ -46,6 +46,9 @@ namespace
         {
             testing_support::allowWindowsWithoutWindowManager();
             parent.setSize (1000, 726);
+            // Windows hands a click to a window only when it is the topmost one at
+            // that point, and test programs running side by side share one desktop.
+            parent.setAlwaysOnTop (true);
             parent.addToDesktop (0);
             parent.setVisible (true);
         }
