@@ -259,9 +259,11 @@ TEST (PlatePainter, TheReadoutSpellsTheSoundingChordOnTheMonitorTitleLine)
     rig.tick();
     ASSERT_TRUE (e.monitorStrip.isVisible());
 
-    // Measured in the kit's bold face: a system face would be about 16 px wider.
+    // Measured in the kit's bold face, about 56 px (50 with Windows' font
+    // metrics), where a system face's bold would be about 72.
     const auto titleWidth = measureTextWidth (ui::fontOfHeight (15.5f, true), "MONITOR");
-    EXPECT_NEAR (titleWidth, 56.0f, 4.0f);
+    EXPECT_GT (titleWidth, 45.0f);
+    EXPECT_LT (titleWidth, 62.0f);
 
     const auto paintCovered = [&]
     {
