@@ -6,7 +6,7 @@
 
 namespace
 {
-    constexpr float cardCorner = 10.0f;
+    constexpr float cardCorner = ChordsEditor::ChordCard::cornerRadius;
 
     juce::Colour mutedViolet()
     {

@@ -73,6 +73,8 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
     bpmSlider.setRange (30.0, 300.0, 1.0);
     bpmSlider.setTextValueSuffix (" BPM");
     bpmSlider.setValue (processor.bpm, juce::dontSendNotification);
+    // JUCE frames a bar slider that has no text box; the tempo display has no frame.
+    bpmSlider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     plate.addAndMakeVisible (bpmSlider);
     bpmSlider.setEnabled (isStandalone);
 
@@ -107,7 +109,6 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
     clickVolKnob.setVisible (isStandalone);
 
     monitorStrip.setName ("monitor");
-    monitorStrip.paintCache = &paintCache;
     plate.addAndMakeVisible (monitorStrip);
 
     outputBox.setColour (juce::ComboBox::textColourId, ui::palette::text);
@@ -155,6 +156,7 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
     setWantsKeyboardFocus (isStandalone);
 
     addAndMakeVisible (plate);
+    keepPictures (true);
 
     setResizable (true, true);
     setResizeLimits (1000, 520, 4096, 2400);

@@ -58,6 +58,26 @@ public:
     void updateAutoDimming();
     void populateOutputMenu();
 
+    // The plate's face.
+    void paintPlate (juce::Graphics& g);
+
+    /** Whether the plate and its views keep pictures of what does not change
+        between paints (the window keeps them; without them everything is drawn
+        afresh on every paint). */
+    void keepPictures (bool keep);
+
+    /** Repaints the line where the plate spells the sounding chord. */
+    void repaintReadout();
+
+    /** The chord that sounds now: false unless the loop plays a chord of the
+        shown series (the held one while a switch waits). */
+    static bool getSoundingChord (const ChordsProcessor& processor, Chord& chord);
+
+    /** Names side by side from startX on the row's line, each in its own cell
+        in the graphics' current font, coloured by colourOf (index). */
+    static void drawNoteReadout (juce::Graphics& g, const juce::StringArray& names, juce::Rectangle<int> row,
+                                 float startX, const std::function<juce::Colour (int)>& colourOf);
+
     //==============================================================================
     /** The keyboard of the notes the engine is sounding, in the MONITOR section. */
     class MonitorStrip : public juce::Component
@@ -75,6 +95,9 @@ public:
         /** Where the strip keeps what does not change between paints (the
             window's cache); without one it draws everything afresh. */
         PaintCache* paintCache = nullptr;
+
+        /** The strip's body is opaque inside corners of this radius. */
+        static constexpr float cornerRadius = 8.0f;
     };
 
     //==============================================================================
@@ -106,6 +129,9 @@ public:
         std::function<void()> onClick;
         std::function<void()> onPin;
         std::function<void()> onReveal;
+
+        /** The card's body is opaque inside corners of this radius. */
+        static constexpr float cornerRadius = 10.0f;
     };
 
     //==============================================================================
@@ -158,7 +184,13 @@ public:
     public:
         explicit PlateView (ChordsEditor& owner);
 
+        void paint (juce::Graphics& g) override;
+
         ChordsEditor& owner;
+
+        /** Where the plate keeps what does not change between paints; without
+            one it draws everything afresh. */
+        PaintCache* paintCache = nullptr;
     };
 
     //==============================================================================
@@ -197,6 +229,10 @@ public:
     /** What the views keep between paints; it outlives them. */
     PaintCache paintCache;
 
+    /** What the plate keeps: its face at the window's size (about 39 MB at the
+        largest size), and the blurred glows of buttons and cards. */
+    PaintCache plateCache { plateCacheBytes };
+
     HistoryTicker historyTicker;
     MonitorStrip monitorStrip;
     juce::OwnedArray<ChordCard> cards;
@@ -229,6 +265,9 @@ public:
         glow the plate draws around it follows the light. */
     static constexpr int buttonGlowReach = 18;
 
+    /** Room for the plate's face at the largest window size and its glows. */
+    static constexpr size_t plateCacheBytes = 64 * 1024 * 1024;
+
     /** The product's name on the maker's web server: its pages and its update entry. */
     static constexpr const char* productSlug = "harmonaut";
 
@@ -250,6 +289,7 @@ private:
     juce::Component::SafePointer<juce::Component> shellWindow;
 
     void repaintPlateAround (const juce::Component& component, int reach);
+    juce::Rectangle<int> getReadoutRow() const;
     void connectHandlers();
     void connectCard (ChordCard& card, int slot);
     void pickFromHistory (int index);

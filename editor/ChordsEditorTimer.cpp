@@ -48,6 +48,7 @@ void ChordsEditor::timerCallback()
     {
         monitorStrip.covered = hide;
         monitorStrip.repaint();
+        repaintReadout();
     }
 
     // Which card sounds, how far it is, and whether a click jumps to it.
@@ -88,6 +89,7 @@ void ChordsEditor::timerCallback()
         lastNotesLow = notesLow;
         lastNotesHigh = notesHigh;
         monitorStrip.repaint();
+        repaintReadout();
     }
 
     // Plug-in: the audio thread writes the host's tempo into the processor.

@@ -10,7 +10,7 @@ namespace
 {
     // The keyboard shows C1 to C7; notes outside light a range marker instead.
     constexpr int lowestShownNote = 24, highestShownNote = 96;
-    constexpr float frameCorner = 8.0f;
+    constexpr float frameCorner = ChordsEditor::MonitorStrip::cornerRadius;
 
     using SoundingNotes = std::array<bool, 128>;
 

@@ -46,6 +46,17 @@ juce::Image PaintCache::find (const juce::String& key, const std::function<juce:
 
 void PaintCache::drawPicture (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area, const Render& render)
 {
+    drawPicture (g, key, area, render, juce::Image::ARGB);
+}
+
+void PaintCache::drawOpaquePicture (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area, const Render& render)
+{
+    drawPicture (g, key + " opaque", area, render, juce::Image::RGB);
+}
+
+void PaintCache::drawPicture (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area, const Render& render,
+                              juce::Image::PixelFormat format)
+{
     if (area.isEmpty())
         return;
 
@@ -55,7 +66,7 @@ void PaintCache::drawPicture (juce::Graphics& g, const juce::String& key, juce::
     const auto picture = find (key + " @" + juce::String (scale), [&]
     {
         const auto size = (area.toFloat() * scale).getSmallestIntegerContainer();
-        juce::Image image (juce::Image::ARGB, juce::jmax (1, size.getWidth()), juce::jmax (1, size.getHeight()), true);
+        juce::Image image (format, juce::jmax (1, size.getWidth()), juce::jmax (1, size.getHeight()), true);
         juce::Graphics imageGraphics (image);
         imageGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
         render (imageGraphics);

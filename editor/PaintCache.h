@@ -26,6 +26,10 @@ public:
         by one step per channel, as blending in 8 bits rounds differently. */
     void drawPicture (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area, const Render& render);
 
+    /** As drawPicture, for a render that covers every pixel of area with opaque
+        colour: the picture keeps no alpha and is copied rather than blended. */
+    void drawOpaquePicture (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area, const Render& render);
+
     /** Draws shadow as juce::DropShadow::drawForImage draws it for an image that
         covers area and holds what renderShapes fills in opaque white (in g's
         coordinates). The blurred silhouette is kept per key and only takes the
@@ -38,6 +42,8 @@ public:
     int size() const noexcept   { return (int) entries.size(); }
 
 private:
+    void drawPicture (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area, const Render& render,
+                      juce::Image::PixelFormat format);
     juce::Image find (const juce::String& key, const std::function<juce::Image()>& make);
 
     struct Entry

@@ -28,11 +28,11 @@ namespace ui
         return button.getToggleState() ? 1.0f : 0.0f;
     }
 
-    void drawGlow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius)
+    juce::Rectangle<int> getGlowArea (const juce::Path& path, int radius)
     {
         // A radius below 1 has nothing to blur (and JUCE's shadow rejects it).
         if (radius < 1)
-            return;
+            return {};
 
         const auto bounds = path.getBounds().getSmallestIntegerContainer();
         const auto margin = radius + 2;
@@ -40,25 +40,33 @@ namespace ui
         const auto height = juce::jmax (0, bounds.getHeight() + 2 * margin);
 
         if (width == 0 || height == 0 || width > maxGlowImageSide || height > maxGlowImageSide)
+            return {};
+
+        return { bounds.getX() - margin, bounds.getY() - margin, width, height };
+    }
+
+    void drawGlow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius)
+    {
+        const auto area = getGlowArea (path, radius);
+
+        if (area.isEmpty())
             return;
 
-        juce::Image silhouette (juce::Image::ARGB, width, height, true, juce::NativeImageType());
+        juce::Image silhouette (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::NativeImageType());
 
         {
             juce::Graphics imageGraphics (silhouette);
             imageGraphics.setColour (palette::white);
-            imageGraphics.fillPath (path, juce::AffineTransform::translation ((float) (margin - bounds.getX()),
-                                                                               (float) (margin - bounds.getY())));
+            imageGraphics.fillPath (path, juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()));
         }
 
         const juce::Graphics::ScopedSaveState savedState (g);
-        g.addTransform (juce::AffineTransform::translation ((float) (bounds.getX() - margin),
-                                                            (float) (bounds.getY() - margin)));
+        g.addTransform (juce::AffineTransform::translation ((float) area.getX(), (float) area.getY()));
         juce::DropShadow (colour, radius, {}).drawForImage (g, silhouette);
     }
 
     void drawButtonGlow (juce::Graphics& g, const juce::Component& component, juce::Colour colour,
-                         float amount, float cornerRadius)
+                         float amount, float cornerRadius, const GlowPainter& paintGlow)
     {
         if (! (amount >= 0.0f))
             return;
@@ -71,8 +79,8 @@ namespace ui
         juce::Path outline;
         outline.addRoundedRectangle (component.getBounds().toFloat(), cornerRadius);
 
-        drawGlow (g, outline, colour.withAlpha (0.5f * a), 15);
-        drawGlow (g, outline, colour.withAlpha (0.45f * a), 6);
+        paintGlow (g, outline, colour.withAlpha (0.5f * a), wideButtonGlowRadius);
+        paintGlow (g, outline, colour.withAlpha (0.45f * a), 6);
     }
 
     void drawGlowingText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,

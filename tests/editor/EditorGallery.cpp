@@ -1,6 +1,7 @@
 // Paints the whole main window onto one PNG: the standalone at its first size
-// and at its smallest, and the plug-in at its first size, each with a fixed
-// series so that the picture only changes when the window does.
+// and at its smallest, playing while a roll waits for the next chord, and the
+// plug-in at its first size, each with a fixed series so that the picture only
+// changes when the window does.
 //   editor_gallery <output.png>
 
 #include "engine/TransportRig.h"
@@ -21,7 +22,24 @@ namespace
         const char* name;
         TransportRig::Wrapper wrapper;
         int height;
+        bool switching = false;
     };
+
+    // Playing the first chord while a roll of other chords waits for the next
+    // chord change, as the engine holds it, with the Roll button's first flash.
+    void holdRoll (TransportRig& rig, ChordsEditor& editor)
+    {
+        auto& p = *rig.processor;
+        p.playing = true;
+        rig.render (512);
+        p.heldSeries = p.series;
+        p.series = { makeChord ("D", 1), makeChord ("F#", 1), makeChord ("G"), makeChord ("A", 5) };
+        p.switchPending = true;
+        p.metronome = true;
+        ++p.changeCounter;
+        editor.timerCallback();
+        editor.rollButton.getProperties().set ("litAmt", 0.68);
+    }
 
     void paintWindow (juce::Graphics& g, const Shot& shot, int y)
     {
@@ -34,6 +52,9 @@ namespace
             ChordsEditor editor (*rig.processor);
             editor.setSize (1000, shot.height);
             editor.timerCallback();
+
+            if (shot.switching)
+                holdRoll (rig, editor);
 
             g.setColour (ui::palette::muted);
             g.setFont (ui::fontOfHeight (14.0f));
@@ -55,6 +76,7 @@ int main (int argc, char* argv[])
     const Shot shots[] = {
         { "Standalone, 1000 x 726", TransportRig::Wrapper::standalone, 726 },
         { "Standalone, smallest: 1000 x 520", TransportRig::Wrapper::standalone, 520 },
+        { "Standalone, playing while a roll waits", TransportRig::Wrapper::standalone, 726, true },
         { "Plug-in, 1000 x 726", TransportRig::Wrapper::plugin, 726 },
     };
 

@@ -100,3 +100,41 @@ TEST (HostedEditor, OpensAtItsSizeResizesWithinItsLimitsAndClosesWhilePlaying)
         EXPECT_EQ (plugin->instance->getActiveEditor(), nullptr);
     }
 }
+
+#if JUCE_LINUX
+// The hosted editor is a native child window, which only the X server can
+// show: an X screenshot of it while the host plays (written where the
+// HARMONAUT_EDITOR_SCREENSHOT variable says) must show the plate painted
+// live, its play light lit green.
+TEST (HostedEditor, ShowsThePlateOnScreenWhilePlaying)
+{
+    const auto shotPath = juce::SystemStats::getEnvironmentVariable ("HARMONAUT_EDITOR_SCREENSHOT", {});
+
+    if (shotPath.isEmpty())
+        GTEST_SKIP() << "no HARMONAUT_EDITOR_SCREENSHOT to write";
+
+    auto plugin = loadPreparedPlugin (44100.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    plugin->transport.playing = true;
+    AudioThread audio (*plugin);
+
+    auto editor = openEditor (*plugin);
+    ASSERT_NE (editor, nullptr);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+
+    const juce::File shot (shotPath);
+    shot.deleteFile();
+    juce::ChildProcess import;
+    ASSERT_TRUE (import.start (juce::StringArray { "import", "-window", "root", shot.getFullPathName() }));
+    ASSERT_TRUE (import.waitForProcessToFinish (20000));
+
+    const auto image = juce::ImageFileFormat::loadFrom (shot);
+    ASSERT_TRUE (image.isValid());
+    const auto light = editor->getScreenPosition() + juce::Point<int> (259, 28);
+    const auto c = image.getPixelAt (light.x, light.y);
+    EXPECT_GT (c.getGreen(), c.getRed() + 60) << c.toString();
+    EXPECT_GT (c.getGreen(), c.getBlue() + 30) << c.toString();
+
+    editor.reset();
+}
+#endif
