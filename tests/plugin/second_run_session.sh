@@ -61,8 +61,8 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -n "$about" ] || fail "the about box did not open"
-sleep 0.3
-shot about
+# A window that has just appeared shows what was beneath it until it paints.
+await_change about menu-ticked 200 100 600 400 "the about box did not paint"
 
 xdotool windowfocus --sync "${about%% *}"
 xdotool key Escape
