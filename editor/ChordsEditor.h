@@ -229,7 +229,7 @@ public:
     /** What the views keep between paints; it outlives them. */
     PaintCache paintCache;
 
-    /** What the plate keeps: its face at the window's size (about 39 MB at the
+    /** What the plate keeps: its face at the window's size (about 30 MB at the
         largest size), and the blurred glows of buttons and cards. */
     PaintCache plateCache { plateCacheBytes };
 
@@ -257,6 +257,7 @@ public:
     int lastRollCounter = 0;
     juce::uint64 lastNotesHigh = 0, lastNotesLow = 0;
     int midiPollCountdown = midiPollTicks;
+    juce::String lastOutputName;   // the output the OUT menu was last filled for
 
     /** The MIDI output list is fetched every this many ticks (about 3 s). */
     static constexpr int midiPollTicks = 90;

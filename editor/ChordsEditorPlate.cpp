@@ -22,8 +22,6 @@ namespace
     const juce::Colour titleColour { 0xff9297a8 };
     const juce::Colour playingTextColour { 0xff9fe6b6 };
     const juce::Colour stoppedTextColour { 0xff7f8496 };
-    const juce::Colour freezeGlowColour { 0xff9bdcf0 };
-    const juce::Colour clickGlowColour { 0xffc8ccd8 };
 
     constexpr float buttonGlowCorner = 4.0f, cardGlowCorner = 10.0f, cardGlowAmount = 0.8f;
 
@@ -299,8 +297,9 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
 
     buttonGlow (rollButton, ui::palette::accent, ui::getLitAmount (rollButton));
     buttonGlow (autoButton, ui::palette::accent, ui::getLitAmount (autoButton));
-    buttonGlow (freezeButton, freezeGlowColour, ui::getLitAmount (freezeButton));
-    buttonGlow (clickButton, clickGlowColour, ui::getLitAmount (clickButton));
+    // The keys glow in the colour they light in.
+    for (auto* key : { &freezeButton, &clickButton })
+        buttonGlow (*key, key->findColour (juce::TextButton::buttonOnColourId), ui::getLitAmount (*key));
 
     if (transportButton.isVisible())
         buttonGlow (transportButton, ui::palette::green, transportButton.getToggleState() ? 1.0f : 0.0f);

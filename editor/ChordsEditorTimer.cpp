@@ -1,5 +1,6 @@
 #include "ChordsEditor.h"
 
+#include "ui/Glow.h"
 #include "ui/OutputMenu.h"
 
 namespace
@@ -9,6 +10,11 @@ namespace
 
     // A card's glow reaches this far onto the plate.
     constexpr int cardGlowReach = 24;
+
+    // A glow's picture reaches two pixels past its radius; a repaint that fell
+    // short would leave a ring of the old glow in the plate's kept pictures.
+    static_assert (cardGlowReach >= ui::wideButtonGlowRadius + 2);
+    static_assert (ChordsEditor::buttonGlowReach >= ui::wideButtonGlowRadius + 2);
 
     // Smaller moves of a card's progress bar are not worth a repaint.
     constexpr float progressStep = 0.005f;
@@ -72,6 +78,9 @@ void ChordsEditor::timerCallback()
             card.progress = current ? progress : 0.0f;
             card.repaint();
             repaintPlateAround (card, cardGlowReach);
+
+            // The next chord may sound the same keys under another name (C# and Db).
+            repaintReadout();
         }
         else if (current && std::abs (card.progress - progress) > progressStep)
         {
@@ -223,7 +232,7 @@ void ChordsEditor::refreshFromProcessor()
     susToggle.setToggleState (processor.sus, juce::dontSendNotification);
 
     // A state loaded while the window is open can choose another output.
-    if (ui::outputKeyForItem (outputBox.getSelectedId(), midiOutputs) != processor.getOutputName())
+    if (processor.getOutputName() != lastOutputName)
         populateOutputMenu();
 
     // While a roll waits for the next chord change, the sounding card keeps the
@@ -358,6 +367,7 @@ void ChordsEditor::updateAutoDimming()
 
 void ChordsEditor::populateOutputMenu()
 {
-    ui::fillOutputMenu (outputBox, isStandalone, processor.builtInSound, processor.getOutputName(), midiOutputs);
+    lastOutputName = processor.getOutputName();
+    ui::fillOutputMenu (outputBox, isStandalone, processor.builtInSound, lastOutputName, midiOutputs);
     outputBox.onChange = [this] { processor.setOutput (ui::outputKeyForItem (outputBox.getSelectedId(), midiOutputs)); };
 }

@@ -96,7 +96,11 @@ void PictureOverPlate::paint (juce::Graphics& g)
         plateUnder = plateNow;
         valid = true;
 
+        // The body's pixels in the scratch image are another control's: the
+        // control covers them, but a known background keeps a slip visible.
         juce::Graphics over (picture);
+        over.setColour (ui::palette::background);
+        over.fillRect (body);
         over.addTransform (juce::AffineTransform::scale (scale));
         control.paintEntireComponent (over, false);
     }

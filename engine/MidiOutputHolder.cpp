@@ -20,6 +20,11 @@ namespace
             output->sendBlockOfMessages (midi, startMillis, sampleRate);
         }
 
+        void clearAllPendingMessages() override
+        {
+            output->clearAllPendingMessages();
+        }
+
     private:
         std::unique_ptr<juce::MidiOutput> output;
     };
@@ -59,10 +64,15 @@ void MidiOutputHolder::setDevice (std::unique_ptr<Device> newDevice, const juce:
     {
         const juce::ScopedLock sl (lock);
 
-        // A device that is left must not keep notes hanging.
+        // A device that is left must not keep notes hanging: what it still has queued
+        // (up to a block ahead) would go out after the all-notes-off.
         if (device != nullptr)
+        {
+            device->clearAllPendingMessages();
+
             for (int channel = 1; channel <= 16; ++channel)
                 device->sendMessageNow (juce::MidiMessage::allNotesOff (channel));
+        }
 
         previous = std::move (device);
         device = std::move (newDevice);

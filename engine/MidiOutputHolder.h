@@ -21,6 +21,9 @@ public:
 
         /** Queues the block, each event at startMillis plus its place in the block. */
         virtual void sendBlockOfMessages (const juce::MidiBuffer& midi, double startMillis, double sampleRate) = 0;
+
+        /** Drops what is queued and not yet sent. */
+        virtual void clearAllPendingMessages() = 0;
     };
 
     MidiOutputHolder();

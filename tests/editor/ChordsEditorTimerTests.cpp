@@ -304,6 +304,25 @@ TEST (ChordsEditorTimer, OutputMenuRefillsWhenTheDevicesChangeAndLeavesTheOutput
     EXPECT_EQ (e.midiPollCountdown, 90);
 }
 
+TEST (ChordsEditorTimer, TheOutMenuIsRefilledOnlyWhenTheOutputChanges)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+
+    // A device that does not open leaves no output, which no item of the menu names.
+    rig.processor().setOutput ("no-such-device");
+    e.refreshFromProcessor();
+    ASSERT_EQ (rig.processor().getOutputName(), "");
+
+    // A refill would put the menu's own choice back.
+    e.outputBox.setSelectedId (3, juce::dontSendNotification);
+
+    for (int i = 0; i < 3; ++i)
+        e.refreshFromProcessor();
+
+    EXPECT_EQ (e.outputBox.getSelectedId(), 3);
+}
+
 TEST (ChordsEditorTimer, TheLevelKnobShowsOnlyWithABuiltInSound)
 {
     EditorRig rig (Wrapper::plugin);

@@ -292,8 +292,13 @@ TEST (PlatePainter, TheReadoutSpellsTheSoundingChordOnTheMonitorTitleLine)
 
     // A roll waits for the next chord: the cards show the new series, the
     // readout still the chord that sounds.
-    clickCentre (e.rollButton);
-    rig.tick();
+    // A roll may draw the same first chord again: roll until it differs.
+    for (int roll = 0; roll < 20 && (roll == 0 || p.series[0] == sounding); ++roll)
+    {
+        clickCentre (e.rollButton);
+        rig.tick();
+    }
+
     ASSERT_TRUE (p.switchPending);
     ASSERT_NE (p.series[0], sounding);
     EXPECT_TRUE (testing_ui::sameImages (paintPlate (e), withReadout (sounding)));
@@ -328,6 +333,38 @@ TEST (PlatePainter, TheTimerRepaintsTheReadoutWhenTheSoundingChordOrTheCoverChan
     window.repainted.clear();
     rig.tick();
     ASSERT_TRUE (e.monitorStrip.covered);
+    EXPECT_TRUE (window.wasRepainted (readout));
+}
+
+TEST (PlatePainter, TheReadoutFollowsAChordChangeThatSoundsTheSameKeys)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    auto& window = *rig.window;
+    const juce::Rectangle<int> readout (e.monitorArea.getX(), e.monitorArea.getY() + 7, e.monitorArea.getWidth(), 18);
+
+    // C# and Db sound the same keys: only the change of chord tells them apart.
+    juce::ValueTree state ("ChordsState");
+    state.setProperty ("seriesLength", 2, nullptr);
+    state.setProperty ("bpm", 300.0, nullptr);
+    juce::ValueTree series ("Series");
+
+    for (const auto* root : { "C#", "Db" })
+        series.appendChild (juce::ValueTree ("Chord").setProperty ("root", root, nullptr), nullptr);
+
+    state.appendChild (series, nullptr);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*state.createXml(), block);
+    rig.processor().setStateInformation (block.getData(), (int) block.getSize());
+
+    rig.play();
+    rig.tick();
+    const auto keys = rig.processor().soundingMaskLow.load();
+    window.repainted.clear();
+    rig.playToNextChord();
+    rig.tick();
+    ASSERT_EQ (rig.processor().currentChordIndex.load(), 1);
+    ASSERT_EQ (rig.processor().soundingMaskLow.load(), keys);
     EXPECT_TRUE (window.wasRepainted (readout));
 }
 

@@ -14,6 +14,9 @@ namespace
     // A key that no MIDI device has: this machine has none at all.
     const juce::String missingDevice ("no-such-midi-device");
 
+    /** Where a device dropped what it had queued. */
+    const Event cleared { -2, 0, 0, 0 };
+
     /** Stands in for a MIDI device: everything that reaches it, in order. */
     class RecordingDevice : public MidiOutputHolder::Device
     {
@@ -30,6 +33,11 @@ namespace
         {
             for (const auto& e : TransportRig::events (midi))
                 log.push_back (e);
+        }
+
+        void clearAllPendingMessages() override
+        {
+            log.push_back (cleared);
         }
 
     private:
@@ -124,16 +132,19 @@ TEST (MidiOutputHolder, ALeftDeviceGetsAllNotesOffOnEveryChannel)
     holder.setDevice (std::make_unique<RecordingDevice> (first), "first");
     EXPECT_EQ (holder.getDeviceId(), "first");
 
+    // A note-on still queued when the device is left is dropped before the all-notes-off.
+    holder.sendBlock (blockOf ({ on (60) }), 48000.0);
     holder.setDevice (std::make_unique<RecordingDevice> (second), "second");
     EXPECT_EQ (holder.getDeviceId(), "second");
-    ASSERT_EQ (first.size(), 16u);
+    ASSERT_EQ (first.size(), 18u);
+    EXPECT_EQ (first[1], cleared);
 
     for (int channel = 1; channel <= 16; ++channel)
-        EXPECT_EQ (first[(size_t) channel - 1], (Event { -1, 0xb0 + channel - 1, 123, 0 }));
+        EXPECT_EQ (first[(size_t) channel + 1], (Event { -1, 0xb0 + channel - 1, 123, 0 }));
 
     holder.setDevice (nullptr, "third");
     EXPECT_EQ (holder.getDeviceId(), "");
-    EXPECT_EQ (second.size(), 16u);
+    EXPECT_EQ (second.size(), 17u);
 }
 
 // Blocks sent while another thread holds the lock, then one block after it lets go:
@@ -193,7 +204,7 @@ TEST (MidiOutputHolder, NotesHeldUpForADeviceThatClosedGoWithIt)
     holder.setDevice (std::make_unique<RecordingDevice> (second), "second");
     holder.sendBlock (blockOf ({ off (64) }), 48000.0);
 
-    EXPECT_EQ (first.size(), 17u);
+    EXPECT_EQ (first.size(), 18u);
     EXPECT_EQ (first.back(), (Event { -1, 0xbf, 123, 0 }));
     EXPECT_EQ (second, std::vector<Event> ({ off (64) }));
 }

@@ -219,6 +219,7 @@ namespace
     public:
         void sendMessageNow (const juce::MidiMessage&) override {}
         void sendBlockOfMessages (const juce::MidiBuffer& midi, double, double) override { events += midi.getNumEvents(); }
+        void clearAllPendingMessages() override {}
 
         std::atomic<int> events { 0 };
     };
