@@ -128,14 +128,7 @@ namespace
             }
 
             phase = main;
-            addRepeatedly (phaseUp, upStep, taken);
-            addRepeatedly (phaseDown, downStep, taken);
-            reduced = phase > phaseLimit;
-
-            if (reduced)
-                reduce();
-
-            return taken;
+            return followMainPhase (taken, reduced);
         }
 
         /** Up to count plain steps, stopping after one that reduces the phases; returns
@@ -143,6 +136,13 @@ namespace
         int advanceSteps (int count, bool& reduced) noexcept
         {
             const int taken = addRepeatedly (phase, step, count, phaseLimit);
+            return followMainPhase (taken, reduced);
+        }
+
+        /** Moves the two side phases on by the steps the main phase took, and reduces
+            all three when the main phase passed its limit; returns taken. */
+        int followMainPhase (int taken, bool& reduced) noexcept
+        {
             addRepeatedly (phaseUp, upStep, taken);
             addRepeatedly (phaseDown, downStep, taken);
             reduced = phase > phaseLimit;
