@@ -66,7 +66,11 @@ namespace ui
 
     juce::Image getLogoImage()
     {
-        return juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize);
+        // Ours rather than JUCE's image cache: the cache keeps a timer running,
+        // which a plug-in's module then deletes at unload on whatever thread the
+        // host unloads it from. These pixels are simply freed at exit.
+        static const juce::Image logo = juce::ImageFileFormat::loadFrom (BinaryData::logo_png, (size_t) BinaryData::logo_pngSize);
+        return logo;
     }
 
     void drawLogo (juce::Graphics& g, const juce::Image& logo, juce::Rectangle<int> area)

@@ -4,8 +4,8 @@
 
 namespace ui
 {
-    /** The embedded logo, decoded once and then shared through JUCE's image
-        cache; a null image when it cannot be decoded. */
+    /** The embedded logo, decoded on first use and kept until exit; a null
+        image when it cannot be decoded. */
     juce::Image getLogoImage();
 
     /** The logo at the area's left edge, scaled to the area's width and centred
