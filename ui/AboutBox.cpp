@@ -77,7 +77,7 @@ namespace ui
                 g.fillAll();
 
                 if (logo.isValid())
-                    g.drawImage (logo, { w * 0.5f - 62.0f, 16.0f, 124.0f, 48.0f }, juce::RectanglePlacement::centred);
+                    drawLogoFitted (g, logo, { w * 0.5f - 62.0f, 16.0f, 124.0f, 48.0f });
 
                 g.setGradientFill (juce::ColourGradient::horizontal (palette::violet.withAlpha ((juce::uint8) 0x80), 40.0f,
                                                                      palette::accent.withAlpha ((juce::uint8) 0x80), w - 40.0f));

@@ -2,6 +2,8 @@
 #include "ViewTestSupport.h"
 #include "editor/TextMeasure.h"
 #include "ui/Fonts.h"
+#include "ui/Logo.h"
+#include "ui/LogoLegibility.h"
 #include "ui/Rendering.h"
 
 #include <gtest/gtest.h>
@@ -633,4 +635,28 @@ TEST (PlatePainter, ThePlateKeptOnADenseDisplayLooksLikeThePlateDrawnAfresh)
     }
 
     EXPECT_EQ (largest, 0);
+}
+
+TEST (PlatePainter, TheLogosSmallLineReadsAtEveryDisplayScale)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+
+    // 87 pixels wide at the left of the top bar, centred in its 34-pixel row.
+    const auto logo = ui::getLogoImage();
+    const auto height = 87.0f * (float) logo.getHeight() / (float) logo.getWidth();
+    const juce::Rectangle<float> placed (20.0f, 17.0f, 87.0f, height);
+
+    for (const auto scale : { 1.0f, 1.25f, 1.5f, 1.75f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto picture = testing_ui::render (juce::roundToInt ((float) e.plate.getWidth() * scale),
+                                                 juce::roundToInt ((float) e.plate.getHeight() * scale), [&] (juce::Graphics& g)
+        {
+            g.addTransform (juce::AffineTransform::scale (scale));
+            e.paintPlate (g);
+        }, ui::palette::background);
+
+        EXPECT_EQ (testing_ui::smallLineProblems (picture, placed * scale), "");
+    }
 }

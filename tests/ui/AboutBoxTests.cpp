@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <support/DesktopWindows.h>
 #include <ui/AboutBox.h>
+#include <ui/Logo.h>
+#include <ui/LogoLegibility.h>
 #include <ui/UpdateCheck.h>
 
 namespace
@@ -118,4 +120,25 @@ TEST (AboutBox, FixedSizeDialogWithAReadOnlyText)
     for (int i = 0; i < 100 && dialog != nullptr; ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     EXPECT_EQ (dialog.getComponent(), nullptr);
+}
+
+TEST (AboutBox, TheLogosSmallLineReadsAtEveryDisplayScale)
+{
+    testing_support::allowWindowsWithoutWindowManager();
+    ui::showAboutDialog ("About Virel Harmonaut", 17.5f);
+
+    const std::unique_ptr<juce::DialogWindow> dialog (findDialog ("About Virel Harmonaut"));
+    ASSERT_NE (dialog, nullptr);
+    auto& content = *dialog->getContentComponent();
+
+    // The header fits the logo into 124 × 48, centred: 124 × 30 from y 25.
+    const auto placed = juce::RectanglePlacement (juce::RectanglePlacement::centred)
+                            .appliedTo (ui::getLogoImage().getBounds().toFloat(), { 298.0f, 16.0f, 124.0f, 48.0f });
+
+    for (const auto scale : { 1.0f, 1.25f, 1.5f, 1.75f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto picture = content.createComponentSnapshot (content.getLocalBounds(), true, scale);
+        EXPECT_EQ (testing_ui::smallLineProblems (picture, placed * scale), "");
+    }
 }

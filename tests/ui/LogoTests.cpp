@@ -54,7 +54,7 @@ TEST (Logo, EmbeddedLogoDecodesOnceAndNullDrawsNothing)
     const auto logo = ui::getLogoImage();
     ASSERT_TRUE (logo.isValid());
     EXPECT_TRUE (logo.hasAlphaChannel());
-    EXPECT_TRUE (ui::getLogoImage() == logo) << "shared through the image cache";
+    EXPECT_TRUE (ui::getLogoImage() == logo) << "decoded once";
 
     const auto image = render (50, 50, [] (juce::Graphics& g) { ui::drawLogo (g, {}, { 0, 0, 50, 50 }); });
     EXPECT_EQ (image.getPixelAt (25, 25), juce::Colour (0xff000000));
