@@ -171,12 +171,12 @@ TEST (MidiToADevice, BackToBackCallbacksNeverPutNoteOffsAheadOfTheChordTheyEnd)
     }
 }
 
-// The player plays, rolls, stops, jumps and panics at random, the processor is now and
-// then prepared again, blocks come in every size and callbacks in bursts, while another
-// thread takes the lock across random runs of blocks. After every block that got the
-// lock the device holds exactly the engine's notes; it never hears a note struck twice
-// or a stamp earlier than one it already has; and it hears the engine's messages in
-// their order, some of them left out.
+// The player plays, rolls, stops, jumps, freezes and panics at random with the
+// metronome on, the processor is now and then prepared again, blocks come in every
+// size and callbacks in bursts, while another thread takes the lock across random
+// runs of blocks. After every block that got the lock the device holds exactly the
+// engine's notes; it never hears a note struck twice or a stamp earlier than one it
+// already has; and it hears the engine's messages in their order, some left out.
 TEST (MidiToADevice, AfterEveryBlockThatGetsTheLockTheDeviceHoldsTheEnginesNotes)
 {
     int noteOffsHeldUp = 0, keptWithoutMidiOfTheirOwn = 0, worstLateness = 0;
@@ -186,6 +186,7 @@ TEST (MidiToADevice, AfterEveryBlockThatGetsTheLockTheDeviceHoldsTheEnginesNotes
         SCOPED_TRACE (testing::Message() << "seed " << seed);
         juce::Random random (seed);
         DeviceRig d (300.0f, 1, 1024);
+        d.p.metronome = true;
         d.p.roll();
 
         LockTaker taker (d.p.midiOut.lock);
@@ -214,6 +215,7 @@ TEST (MidiToADevice, AfterEveryBlockThatGetsTheLockTheDeviceHoldsTheEnginesNotes
                 case 4:  d.p.jumpRequest = random.nextInt (8); break;
                 case 5:  d.p.bpm = 30.0f + random.nextFloat() * 270.0f; break;
                 case 6:  d.p.releaseResources(); d.rig.prepare (random.nextBool() ? 44100.0 : 48000.0, 1024); break;
+                case 7:  d.p.freeze = ! d.p.freeze; break;
                 default: break;
             }
 
