@@ -32,6 +32,11 @@ namespace
     // However long the lock stays busy, what waits cancels down to at most a note-off
     // and a note-on for each channel and note, and one all-notes-off for each channel.
     constexpr size_t maxKept = 16 * 128 * 2 + 16;
+
+    // Blocks moved to the last stamp sent never run further ahead of the clock than the
+    // audio of a burst of callbacks; a clock further behind than this has started over
+    // (the millisecond counter wraps after 49.7 days).
+    constexpr double maxStampLead = 1000.0;
 }
 
 MidiOutputHolder::MidiOutputHolder()
@@ -89,6 +94,9 @@ juce::String MidiOutputHolder::getDeviceId() const
 
 void MidiOutputHolder::sendBlock (const juce::MidiBuffer& midi, double sampleRate)
 {
+    if (midi.isEmpty() && kept.empty())
+        return;
+
     const juce::ScopedTryLock sl (lock);
 
     if (! sl.isLocked())
@@ -98,27 +106,55 @@ void MidiOutputHolder::sendBlock (const juce::MidiBuffer& midi, double sampleRat
     }
 
     // Notes kept for a device that has been closed since go with it: it got all notes off.
-    if (device == nullptr || keptForChange != deviceChanges)
-        kept.clear();
+    followDevice (deviceChanges);
 
     if (device == nullptr)
+    {
+        kept.clear();
         return;
+    }
 
-    const auto start = juce::Time::getMillisecondCounter() + 1.0;
+    const auto start = startStamp (midi, sampleRate);
     sendKept (start, sampleRate);
-    device->sendBlockOfMessages (midi, start, sampleRate);
+
+    if (! midi.isEmpty())
+        device->sendBlockOfMessages (midi, start, sampleRate);
+
+    lastStamp = stampOf (start, midi.isEmpty() ? 0 : midi.getLastEventTime(), sampleRate);
+}
+
+//==============================================================================
+void MidiOutputHolder::followDevice (int change)
+{
+    if (seenChange != change)
+    {
+        kept.clear();
+        lastStamp = 0.0;
+        seenChange = change;
+    }
+}
+
+double MidiOutputHolder::startStamp (const juce::MidiBuffer& midi, double sampleRate) const
+{
+    // The device plays by time stamp: a callback that runs early (two back to back)
+    // would stamp its notes ahead of the previous block's, so its block starts at the
+    // last stamp sent instead. A clock far behind that stamp has started over.
+    const auto start = device->getMillisecondCounter() + 1.0;
+    const auto first = stampOf (start, kept.empty() ? midi.getFirstEventTime() : 0, sampleRate);
+
+    return first >= lastStamp || first < lastStamp - maxStampLead ? start : lastStamp;
+}
+
+double MidiOutputHolder::stampOf (double startMillis, int samplePosition, double sampleRate) noexcept
+{
+    // Reckoned as the device's queue reckons it, so that the comparison with it holds exactly.
+    return startMillis + (1000.0 / sampleRate) * samplePosition;
 }
 
 //==============================================================================
 void MidiOutputHolder::keep (const juce::MidiBuffer& midi)
 {
-    const auto change = deviceChanges.load();
-
-    if (keptForChange != change)
-    {
-        kept.clear();
-        keptForChange = change;
-    }
+    followDevice (deviceChanges);
 
     // Notes and all-notes-off, the only messages the engine sends, wait; nothing else does.
     for (const auto event : midi)

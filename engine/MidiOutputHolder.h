@@ -24,6 +24,9 @@ public:
 
         /** Drops what is queued and not yet sent. */
         virtual void clearAllPendingMessages() = 0;
+
+        /** The clock that the queue plays its time stamps by, in milliseconds. */
+        virtual double getMillisecondCounter() { return juce::Time::getMillisecondCounter(); }
     };
 
     MidiOutputHolder();
@@ -36,8 +39,9 @@ public:
 
     juce::String getDeviceId() const;
 
-    /** Hands a block to the open device. When the lock is busy, the block's notes wait
-        and go out ahead of the next block that gets through. */
+    /** Hands a block to the open device, stamped no earlier than anything sent before.
+        When the lock is busy, the block's notes wait and go out with the next call that
+        gets through, ahead of its block; call it for every block, empty ones too. */
     void sendBlock (const juce::MidiBuffer& midi, double sampleRate);
 
     /** Guards the device, its identifier and its count of changes: the message thread
@@ -57,6 +61,10 @@ private:
         bool isAllNotesOff() const noexcept { return (status & 0xf0) == 0xb0 && data1 == 123; }
     };
 
+    void followDevice (int change);
+    double startStamp (const juce::MidiBuffer& midi, double sampleRate) const;
+    static double stampOf (double startMillis, int samplePosition, double sampleRate) noexcept;
+
     void keep (const juce::MidiBuffer& midi);
     void keepNoteOn (Message message);
     void keepNoteOff (Message message);
@@ -68,9 +76,10 @@ private:
     juce::String deviceId;
     std::atomic<int> deviceChanges { 0 };   // changed under the lock, read without it
 
-    // Audio thread only: the notes that a busy lock held up, for the device that was
-    // open when they were kept.
+    // Audio thread only, about the device that was open when the audio thread last
+    // looked: the notes that a busy lock held up, and the latest time stamp it was sent.
+    int seenChange = 0;
     std::vector<Message> kept;
-    int keptForChange = 0;
     juce::MidiBuffer keptBlock;
+    double lastStamp = 0.0;
 };

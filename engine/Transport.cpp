@@ -198,7 +198,9 @@ void ChordsProcessor::outputBlockMidi (juce::AudioBuffer<float>& buffer, bool st
         synthSounding = synth.isSounding();
     }
 
-    if (standalone && ! blockMidi.isEmpty())
+    // Every block, with MIDI or without: what a busy device lock held up (a stop's or a
+    // panic's note-offs among it) goes out with the first block that gets the lock.
+    if (standalone)
         midiOut.sendBlock (blockMidi, sampleRate);
 }
 

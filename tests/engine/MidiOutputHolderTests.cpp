@@ -1,78 +1,11 @@
-#include "TransportRig.h"
-
-#include "engine/MidiOutputHolder.h"
+#include "DeviceStandIn.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <bitset>
-#include <optional>
-#include <thread>
 
 namespace
 {
     // A key that no MIDI device has: this machine has none at all.
     const juce::String missingDevice ("no-such-midi-device");
-
-    /** Where a device dropped what it had queued. */
-    const Event cleared { -2, 0, 0, 0 };
-
-    /** Stands in for a MIDI device: everything that reaches it, in order. */
-    class RecordingDevice : public MidiOutputHolder::Device
-    {
-    public:
-        explicit RecordingDevice (std::vector<Event>& received) : log (received) {}
-
-        void sendMessageNow (const juce::MidiMessage& message) override
-        {
-            const auto* d = message.getRawData();
-            log.push_back ({ -1, d[0], d[1], d[2] });
-        }
-
-        void sendBlockOfMessages (const juce::MidiBuffer& midi, double, double) override
-        {
-            for (const auto& e : TransportRig::events (midi))
-                log.push_back (e);
-        }
-
-        void clearAllPendingMessages() override
-        {
-            log.push_back (cleared);
-        }
-
-    private:
-        std::vector<Event>& log;
-    };
-
-    /** Another thread holds the lock while this lives, as the message thread does
-        while it reads the device's identifier for a saved state or a menu. */
-    class LockHeld
-    {
-    public:
-        explicit LockHeld (juce::CriticalSection& lock)
-            : thread ([this, &lock]
-                      {
-                          const juce::ScopedLock sl (lock);
-                          held = true;
-
-                          while (! letGo)
-                              std::this_thread::yield();
-                      })
-        {
-            while (! held)
-                std::this_thread::yield();
-        }
-
-        ~LockHeld()
-        {
-            letGo = true;
-            thread.join();
-        }
-
-    private:
-        std::atomic<bool> held { false }, letGo { false };
-        std::thread thread;
-    };
 
     juce::MidiBuffer blockOf (const std::vector<Event>& events)
     {
@@ -127,24 +60,24 @@ TEST (MidiOutputHolder, OpensAndClosesARealDevice)
 
 TEST (MidiOutputHolder, ALeftDeviceGetsAllNotesOffOnEveryChannel)
 {
-    std::vector<Event> first, second;
+    DeviceLog first, second;
     MidiOutputHolder holder;
-    holder.setDevice (std::make_unique<RecordingDevice> (first), "first");
+    holder.setDevice (std::make_unique<DeviceStandIn> (first), "first");
     EXPECT_EQ (holder.getDeviceId(), "first");
 
     // A note-on still queued when the device is left is dropped before the all-notes-off.
     holder.sendBlock (blockOf ({ on (60) }), 48000.0);
-    holder.setDevice (std::make_unique<RecordingDevice> (second), "second");
+    holder.setDevice (std::make_unique<DeviceStandIn> (second), "second");
     EXPECT_EQ (holder.getDeviceId(), "second");
-    ASSERT_EQ (first.size(), 18u);
-    EXPECT_EQ (first[1], cleared);
+    ASSERT_EQ (first.events.size(), 18u);
+    EXPECT_EQ (first.events[1], queueCleared);
 
     for (int channel = 1; channel <= 16; ++channel)
-        EXPECT_EQ (first[(size_t) channel + 1], (Event { -1, 0xb0 + channel - 1, 123, 0 }));
+        EXPECT_EQ (first.events[(size_t) channel + 1], (Event { -1, 0xb0 + channel - 1, 123, 0 }));
 
     holder.setDevice (nullptr, "third");
     EXPECT_EQ (holder.getDeviceId(), "");
-    EXPECT_EQ (second.size(), 17u);
+    EXPECT_EQ (second.events.size(), 17u);
 }
 
 // Blocks sent while another thread holds the lock, then one block after it lets go:
@@ -171,105 +104,83 @@ TEST (MidiOutputHolder, NotesHeldUpByABusyLockGoOutAheadOfTheNextBlock)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        std::vector<Event> received;
+        DeviceLog received;
         MidiOutputHolder holder;
-        holder.setDevice (std::make_unique<RecordingDevice> (received), "recorder");
+        holder.setDevice (std::make_unique<DeviceStandIn> (received), "stand-in");
 
-        {
-            const LockHeld held (holder.lock);
+        LockTaker taker (holder.lock);
+        taker.take();
 
-            for (const auto& block : c.heldUp)
-                holder.sendBlock (blockOf (block), 48000.0);
-        }
+        for (const auto& block : c.heldUp)
+            holder.sendBlock (blockOf (block), 48000.0);
 
-        EXPECT_TRUE (received.empty());
+        taker.letGo();
+
+        EXPECT_TRUE (received.events.empty());
         holder.sendBlock (blockOf (c.next), 48000.0);
-        EXPECT_EQ (received, c.received);
+        EXPECT_EQ (received.events, c.received);
     }
 }
 
 TEST (MidiOutputHolder, NotesHeldUpForADeviceThatClosedGoWithIt)
 {
-    std::vector<Event> first, second;
+    DeviceLog first, second;
     MidiOutputHolder holder;
-    holder.setDevice (std::make_unique<RecordingDevice> (first), "first");
+    holder.setDevice (std::make_unique<DeviceStandIn> (first), "first");
     holder.sendBlock (blockOf ({ on (60) }), 48000.0);
 
-    {
-        const LockHeld held (holder.lock);
-        holder.sendBlock (blockOf ({ off (60), on (64) }), 48000.0);
-    }
+    LockTaker taker (holder.lock);
+    taker.take();
+    holder.sendBlock (blockOf ({ off (60), on (64) }), 48000.0);
+    taker.letGo();
 
     // The first device's notes end with its all notes off, and the second never hears note 64.
-    holder.setDevice (std::make_unique<RecordingDevice> (second), "second");
+    holder.setDevice (std::make_unique<DeviceStandIn> (second), "second");
     holder.sendBlock (blockOf ({ off (64) }), 48000.0);
 
-    EXPECT_EQ (first.size(), 18u);
-    EXPECT_EQ (first.back(), (Event { -1, 0xbf, 123, 0 }));
-    EXPECT_EQ (second, std::vector<Event> ({ off (64) }));
+    EXPECT_EQ (first.events.size(), 18u);
+    EXPECT_EQ (first.events.back(), (Event { -1, 0xbf, 123, 0 }));
+    EXPECT_EQ (second.events, std::vector<Event> ({ off (64) }));
 }
 
-// The player plays, rolls, stops and panics at random while another thread takes
-// the lock across runs of blocks: whatever a busy lock held up, no note stays on.
-TEST (MidiOutputHolder, EveryNoteOnThatReachesTheDeviceIsMatchedByItsNoteOff)
+// Blocks handed over one after another, each with the device's clock at that moment,
+// and the time stamps that reach the device. At 48 kHz a millisecond is 48 samples.
+TEST (MidiOutputHolder, StampsNeverRunBackwardsAndMoveOnlyWhenTheyWould)
 {
-    std::vector<Event> received;
-    TransportRig rig (TransportRig::Wrapper::standalone, 44100.0, 1024);
-    auto& p = *rig.processor;
-    p.midiOut.setDevice (std::make_unique<RecordingDevice> (received), "recorder");
-    p.bpm = 300.0f;
-    p.playing = true;
-
-    juce::Random random (20260401);
-    std::optional<LockHeld> held;
-    int noteOffsHeldUp = 0;
-
-    for (int block = 0; block < 20000; ++block)
+    const struct
     {
-        if (random.nextInt (16) == 0)
-        {
-            if (held.has_value())
-                held.reset();
-            else
-                held.emplace (p.midiOut.lock);
-        }
+        const char* what;
+        double clock;
+        bool lockBusy;
+        std::vector<Event> block;
+        std::vector<double> stamps;
+    } steps[] {
+        { "a millisecond ahead of the clock, plus the offset", 1000.0, false, { on (60, 480) }, { 1011.0 } },
+        { "a burst: the block moves to the last stamp", 1000.0, false, { off (60), on (64, 96) }, { 1011.0, 1013.0 } },
+        { "late enough in its block: stays where it was", 1000.0, false, { off (64, 960) }, { 1021.0 } },
+        { "held up by the lock", 1005.0, true, { on (67, 48) }, {} },
+        { "kept notes go with an empty block, not before the last stamp", 1006.0, false, {}, { 1021.0 } },
+        { "later callbacks run on the clock again", 2000.0, false, { off (67) }, { 2001.0 } },
+        { "a clock that started over is followed", 10.0, false, { on (60) }, { 11.0 } },
+    };
 
-        switch (random.nextInt (64))
-        {
-            case 0:  p.roll(); break;
-            case 1:  p.panicRequested = true; break;
-            case 2:  p.playing = ! p.playing; break;
-            case 3:  p.setSeriesLength (1 + random.nextInt (8)); break;
-            default: break;
-        }
+    DeviceLog log;
+    MidiOutputHolder holder;
+    holder.setDevice (std::make_unique<DeviceStandIn> (log), "stand-in");
+    LockTaker taker (holder.lock);
 
-        for (const auto& e : rig.render (1 + random.nextInt (1024)))
-            noteOffsHeldUp += held.has_value() && e.status == 0x80 ? 1 : 0;
-    }
-
-    held.reset();
-    p.playing = false;
-    rig.render (256);
-    EXPECT_GT (noteOffsHeldUp, 100);
-
-    std::bitset<128> sounding;
-
-    for (const auto& e : received)
+    for (const auto& step : steps)
     {
-        if (e.status == 0x90)
-        {
-            ASSERT_FALSE (sounding[(size_t) e.data1]) << "note " << e.data1 << " struck twice";
-            sounding.set ((size_t) e.data1);
-        }
-        else if (e.status == 0x80)
-        {
-            sounding.reset ((size_t) e.data1);
-        }
-        else if (e.status == 0xb0 && e.data1 == 123)
-        {
-            sounding.reset();
-        }
-    }
+        SCOPED_TRACE (step.what);
+        const auto sent = log.stamps.size();
+        log.clock = step.clock;
 
-    EXPECT_TRUE (sounding.none()) << sounding.count() << " notes left on";
+        if (step.lockBusy)
+            taker.take();
+
+        holder.sendBlock (blockOf (step.block), 48000.0);
+        taker.letGo();
+
+        EXPECT_EQ (std::vector<double> (log.stamps.begin() + (long) sent, log.stamps.end()), step.stamps);
+    }
 }

@@ -173,14 +173,29 @@ namespace
         }
     };
 
-    /** The audio thread: renders blocks while moving its host's transport at random. */
-    void renderBlocks (TransportRig& rig, int numBlocks, Pacing& pacing)
+    /** Stands in for a MIDI device, so that the standalone's MIDI goes somewhere;
+        it allocates nothing itself. */
+    class CountingDevice : public MidiOutputHolder::Device
+    {
+    public:
+        void sendMessageNow (const juce::MidiMessage&) override {}
+        void sendBlockOfMessages (const juce::MidiBuffer& midi, double, double) override { events += midi.getNumEvents(); }
+        void clearAllPendingMessages() override {}
+
+        std::atomic<int> events { 0 };
+    };
+
+    /** The audio thread: renders blocks while moving its host's transport at random.
+        Returns how many blocks without MIDI of their own still sent the device some:
+        what a busy lock held up. */
+    int renderBlocks (TransportRig& rig, int numBlocks, Pacing& pacing, const CountingDevice& device)
     {
         auto& p = *rig.processor;
         auto& head = rig.head;
         juce::Random random (7);
         auto ppq = 0.0;
         auto hostPlaying = true;
+        int keptSentAlone = 0;
 
         for (int block = 0; block < numBlocks; ++block)
         {
@@ -200,29 +215,24 @@ namespace
             head.info.setIsPlaying (hostPlaying);
             rig.buffer.setSize (2, n, false, false, true);
 
+            const auto sentBefore = device.events.load();
+
             {
                 const CountedScope counted;
                 p.processBlock (rig.buffer, rig.hostMidi);
             }
+
+            if (p.blockMidi.isEmpty() && device.events > sentBefore)
+                ++keptSentAlone;
 
             if (hostPlaying)
                 ppq += n * *head.info.getBpm() / (60.0 * 44100.0);
 
             pacing.blocksDone = block + 1;
         }
+
+        return keptSentAlone;
     }
-
-    /** Stands in for a MIDI device, so that the standalone's MIDI goes somewhere;
-        it allocates nothing itself. */
-    class CountingDevice : public MidiOutputHolder::Device
-    {
-    public:
-        void sendMessageNow (const juce::MidiMessage&) override {}
-        void sendBlockOfMessages (const juce::MidiBuffer& midi, double, double) override { events += midi.getNumEvents(); }
-        void clearAllPendingMessages() override {}
-
-        std::atomic<int> events { 0 };
-    };
 
     /** The message thread: the player's moves, one every few blocks. Moving away from
         a built-in sound and back leaves the synthesizer to ring out. */
@@ -278,7 +288,7 @@ TEST_P (AudioThread, RendersWithoutAllocatingWhileThePlayerAndHostMove)
 
     // MIDI goes to a device only in the standalone with no built-in sound.
     auto device = std::make_unique<CountingDevice>();
-    auto& sent = device->events;
+    const auto& counter = *device;
 
     const auto toDevice = GetParam().wrapper == Wrapper::standalone && GetParam().output.isEmpty();
 
@@ -294,7 +304,8 @@ TEST_P (AudioThread, RendersWithoutAllocatingWhileThePlayerAndHostMove)
 
     constexpr int numBlocks = 20000;
     Pacing pacing;
-    std::thread audio ([&] { renderBlocks (rig, numBlocks, pacing); });
+    int keptSentAlone = 0;
+    std::thread audio ([&] { keptSentAlone = renderBlocks (rig, numBlocks, pacing, counter); });
 
     // Each move lands while the audio thread renders the blocks around it.
     juce::Random random (11);
@@ -303,12 +314,17 @@ TEST_P (AudioThread, RendersWithoutAllocatingWhileThePlayerAndHostMove)
     {
         Pacing::waitFor (pacing.blocksDone, (move - 1) * blocksPerMove);
 
-        // Now and then the device's lock stays taken across blocks, as while the
-        // window reads the device's name; the audio thread keeps the notes meanwhile.
+        // Now and then the device's lock stays taken across a few blocks, as while the
+        // window reads the device's name, and the move is a panic: the audio thread
+        // keeps its messages, which then go out with a block of no MIDI of its own.
         if (move % 50 == 7)
         {
             const juce::ScopedLock held (p.midiOut.lock);
-            Pacing::waitFor (pacing.blocksDone, std::min (pacing.blocksDone + 2, (move + 1) * blocksPerMove));
+            p.panicRequested = true;
+            const auto heldUntil = pacing.blocksDone + 2;
+            pacing.movesDone = move + 1;
+            Pacing::waitFor (pacing.blocksDone, heldUntil);
+            continue;
         }
 
         movePlayer (p, GetParam().output, random);
@@ -322,7 +338,8 @@ TEST_P (AudioThread, RendersWithoutAllocatingWhileThePlayerAndHostMove)
 
     if (toDevice)
     {
-        EXPECT_GT (sent, 1000);
+        EXPECT_GT (counter.events, 1000);
+        EXPECT_GT (keptSentAlone, 10);
     }
 }
 
