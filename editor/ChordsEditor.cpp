@@ -32,7 +32,7 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
       isStandalone (p.isStandalone()),
-      routingHelpLink ("No sound? Routing Help", juce::URL (ui::troubleshootingUrl (productSlug))),
+      routingHelpLink ("No sound? Routing Help", ui::troubleshootingUrl (productSlug)),
       historyTicker (p),
       monitorStrip (p),
       plate (*this)

@@ -8,6 +8,7 @@
 #include "ui/SegmentedSelector.h"
 #include "ui/TransportButton.h"
 #include "ui/Walkthrough.h"
+#include "ui/WebLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -212,7 +213,7 @@ public:
     ui::AnimatedToggle smoothToggle { "Smooth" };
     ui::AnimatedToggle bassToggle { "Add bass note" };
     juce::Slider clickVolKnob;
-    juce::HyperlinkButton routingHelpLink;
+    ui::WebLink routingHelpLink;
     ui::SegmentedSelector lengthSelector { { "1", "2", "3", "4", "5", "6", "7", "8" }, ui::palette::text };
     ui::SegmentedSelector chordTypeSelector { { "triads", "7ths", "9ths" }, ui::palette::text };
     ui::SegmentedSelector everySelector { { "1", "2", "4" }, ui::palette::accent };

@@ -13,13 +13,48 @@ namespace ui
     {
         juce::String downloadManifest()
         {
-            const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                     .withConnectionTimeoutMs (web::requestTimeoutMs());
+            return web::fetchText (web::origin() + "/updates/virel.json", maxManifestBytes);
+        }
 
-            if (auto stream = juce::URL (web::origin() + "/updates/virel.json").createInputStream (options))
-                return stream->readEntireStreamAsString();
+        /** True when objects and arrays nest deeper than the limit anywhere the
+            JSON parser would reach. The text is walked character by character
+            as the parser decodes it, with its string rules (either quote, and a
+            backslash taking the next character along), so no bracket that the
+            parser would recurse into can hide from the count. */
+        bool nestsDeeperThan (const juce::String& text, int limit)
+        {
+            int depth = 0;
+            juce::juce_wchar quote = 0; // the quote of the string we are in, or 0
 
-            return {};
+            for (auto p = text.getCharPointer();;)
+            {
+                const auto c = p.getAndAdvance();
+
+                if (c == 0)
+                    return false;
+
+                if (quote != 0)
+                {
+                    if (c == '\\' && p.getAndAdvance() == 0)
+                        return false;
+
+                    if (c == quote)
+                        quote = 0;
+                }
+                else if (c == '"' || c == '\'')
+                {
+                    quote = c;
+                }
+                else if (c == '{' || c == '[')
+                {
+                    if (++depth > limit)
+                        return true;
+                }
+                else if (c == '}' || c == ']')
+                {
+                    --depth;
+                }
+            }
         }
 
         // The framework's newer one- and two-button message box options: the
@@ -81,6 +116,11 @@ namespace ui
 
     UpdateInfo parseUpdateManifest (const juce::String& text, const juce::String& slug)
     {
+        // The parser recurses once per level, with no limit of its own: a deep
+        // enough manifest would overflow the check thread's stack.
+        if (nestsDeeperThan (text, maxManifestDepth))
+            return {};
+
         const auto manifest = juce::JSON::parse (text);
         const auto* products = manifest.getDynamicObject();
 
@@ -99,7 +139,7 @@ namespace ui
 
         auto page = entry->getProperty ("page").toString();
 
-        if (! page.startsWith ("https://"))
+        if (! web::isHttpsAddress (page))
             page = productPageUrl (slug);
 
         return { version, page };

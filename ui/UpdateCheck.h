@@ -8,6 +8,14 @@
 
 namespace ui
 {
+    /** The most of an answer that is read as a manifest; a longer one is
+        unusable. The real manifest is well under 1 KB. */
+    constexpr size_t maxManifestBytes = 64 * 1024;
+
+    /** The deepest nesting of objects and arrays a manifest may have, since
+        the JSON parser recurses once per level. The real manifest has two. */
+    constexpr int maxManifestDepth = 32;
+
     /** What a manifest says about one product; both empty when it is unusable. */
     struct UpdateInfo
     {
@@ -32,8 +40,9 @@ namespace ui
     /** The check's body, on its own thread: download, read, post the result. */
     void runUpdateCheck (juce::String slug, juce::String productName, juce::String runningVersion);
 
-    /** The slug's entry of a manifest. A version counts only when it starts with
-        a digit; a page that is not https:// becomes the product page. */
+    /** The slug's entry of a manifest; both empty when it nests deeper than
+        maxManifestDepth. A version counts only when it starts with a digit; a
+        page that is not a well-formed https address becomes the product page. */
     UpdateInfo parseUpdateManifest (const juce::String& text, const juce::String& slug);
 
     /** The leading integer of every dot-separated part; empty text gives none. */

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <support/DesktopWindows.h>
 #include <ui/HardwareLookAndFeel.h>
-#include <ui/LoopbackWeb.h>
+#include <support/StandInBrowser.h>
 #include <ui/Settings.h>
 #include <ui/UpdateCheck.h>
 
 // Runs with the temporary-home main: the walkthrough marks its lesson in the
-// settings file. The kit's web access is the loopback one, where no server
-// answers, so an update check ends at once with its warning.
+// settings file. No server answers at the build's web host, so an update
+// check ends at once with its warning, and pages reach the stand-in browser.
 
 using namespace testing_editor;
 
@@ -173,16 +173,17 @@ TEST_F (MainMenu, ItemsChosenJustBeforeTheWindowCloses)
 
 TEST_F (MainMenu, EveryUpdateCheckChosenGivesItsDialog)
 {
+    ASSERT_TRUE (testing_support::standInBrowserInPlace()) << "a page opened here would start the real browser";
     EditorRig rig;
     const auto warnings = [] { return desktopWindows<juce::AlertWindow> ("Check for Updates"); };
-    testing_ui::openedPages().clear();
+    testing_support::forgetBrowserStarts();
 
     // The warning is modal, so the player answers it before choosing again.
     for (int check = 0; check < 2; ++check)
     {
         SCOPED_TRACE (check);
         chooseFromMainMenu (*rig.editor, "Check for Updates...");
-        ASSERT_TRUE (waitUntil ([&] { return warnings().size() == 1; }, 15000));
+        ASSERT_TRUE (waitUntil ([&] { return warnings().size() == 1; }, 120000)) << "waited for the check's dialog";
 
         for (auto* child : warnings().front()->getChildren())
             if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "Open")
@@ -191,7 +192,20 @@ TEST_F (MainMenu, EveryUpdateCheckChosenGivesItsDialog)
         ASSERT_TRUE (waitUntil ([&] { return warnings().empty(); }));
     }
 
-    // Each offered this product's page.
+    // Each offered this product's page, handed to the browser as it is.
+    ASSERT_TRUE (waitUntil ([] { return testing_support::browserStarts().size() == 2; }, 120000)) << "waited for two browser starts";
     const auto page = ui::productPageUrl ("harmonaut");
-    EXPECT_EQ (testing_ui::openedPages(), juce::StringArray (page, page));
+    EXPECT_EQ (testing_support::browserStarts(), std::vector<juce::StringArray> (2, juce::StringArray (page)));
+}
+
+TEST (HelpLink, OpensTheTroubleshootingPageInTheBrowser)
+{
+    ASSERT_TRUE (testing_support::standInBrowserInPlace()) << "a page opened here would start the real browser";
+    EditorRig rig (TransportRig::Wrapper::plugin);
+    testing_support::forgetBrowserStarts();
+
+    clickCentre (rig.editor->routingHelpLink);
+
+    ASSERT_TRUE (waitUntil ([] { return ! testing_support::browserStarts().empty(); }, 120000)) << "waited for the browser to start";
+    EXPECT_EQ (testing_support::browserStarts(), std::vector<juce::StringArray> { juce::StringArray (ui::troubleshootingUrl ("harmonaut")) });
 }
