@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <typeinfo>
 
 using namespace testing_editor;
 using testing_ui::click;
@@ -43,6 +45,22 @@ namespace
             EXPECT_NEAR (lights[i], std::pow (0.68f, (float) i + 1.0f), 1.0e-5f) << i;
 
         EXPECT_EQ (lights.back(), 0.0f);
+    }
+
+    /** A press and release of the left button at a point of the window, as the
+        window system reports them. */
+    void clickInWindow (juce::Component& window, juce::Point<float> at)
+    {
+        auto& peer = *window.getPeer();
+        const auto now = juce::Time::currentTimeMillis();
+        const auto press = [&] (juce::ModifierKeys buttons, juce::int64 time)
+        {
+            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+        };
+
+        press (juce::ModifierKeys::leftButtonModifier, now);
+        press ({}, now + 1);
     }
 
     /** Restores a saved state, as a host or the standalone's shell does. */
@@ -437,11 +455,33 @@ TEST (ChordsEditorTimer, KeyboardFocusBelongsToTheStandaloneWindowNotItsControls
             EXPECT_FALSE (control->getWantsKeyboardFocus()) << control->getName();
 
         EXPECT_EQ (e.getWantsKeyboardFocus(), standalone);
-        EXPECT_TRUE (e.routingHelpLink.getWantsKeyboardFocus());
+
+        // Nor does anything else in the window, the plug-in's help link included:
+        // a click on a control that refuses the focus hands it to the first
+        // one that takes it.
+        std::function<void (juce::Component&)> expectNoFocus = [&] (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                EXPECT_FALSE (child->getWantsKeyboardFocus()) << typeid (*child).name() << " " << child->getName();
+                expectNoFocus (*child);
+            }
+        };
+
+        expectNoFocus (e);
+
+        // A click on a card, through the window system as the player makes it,
+        // leaves the focus with the standalone's editor and with nothing of the
+        // plug-in's: there Space stays the host's.
+        auto& window = *rig.window;
+        clickInWindow (window, e.cards[1]->getBounds().getCentre().toFloat());
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), standalone ? &e : nullptr);
+        EXPECT_EQ (window.getPeer()->handleKeyPress (key (juce::KeyPress::spaceKey, 0, ' ')), standalone);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_EQ (rig.processor().playing.load(), standalone);
 
         // The standalone shell's window keeps the focus it gains for itself;
         // the shortcuts reach the editor all the same, and only there.
-        auto& window = *rig.window;
         window.setWantsKeyboardFocus (true);
         window.grabKeyboardFocus();
         ASSERT_TRUE (window.hasKeyboardFocus (false));
