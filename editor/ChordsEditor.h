@@ -49,7 +49,8 @@ public:
     void postFirstRunWalkthrough();
 
     /** Hands a key to the walkthrough open over the window, if any, as its
-        focus would; true when the walkthrough took it. */
+        focus would; true when the walkthrough took it. The shortcuts ask it
+        first, wherever the focus went while the lesson was open. */
     bool passKeyToWalkthrough (const juce::KeyPress& key);
 
     // Following the processor.
@@ -281,7 +282,7 @@ private:
         explicit WindowKeys (ChordsEditor& e) : editor (e) {}
         bool keyPressed (const juce::KeyPress& key, juce::Component*) override
         {
-            return editor.passKeyToWalkthrough (key) || editor.keyPressed (key);
+            return editor.keyPressed (key);
         }
         ChordsEditor& editor;
     };

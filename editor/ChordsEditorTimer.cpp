@@ -33,6 +33,17 @@ namespace
         const auto mods = key.getModifiers();
         return ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());
     }
+
+    /** The letter's key with any modifiers. With control held, X11 types a
+        control character and Windows none at all; the key code still names
+        the letter, in either case. */
+    bool isLetterKey (const juce::KeyPress& key, char upperCase)
+    {
+        const auto lowerCase = juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) upperCase);
+        const auto code = key.getKeyCode();
+        const auto ch = key.getTextCharacter();
+        return code == upperCase || code == (int) lowerCase || ch == (juce::juce_wchar) upperCase || ch == lowerCase;
+    }
 }
 
 void ChordsEditor::timerCallback()
@@ -285,8 +296,12 @@ void ChordsEditor::refreshFromProcessor()
 
 bool ChordsEditor::keyPressed (const juce::KeyPress& key)
 {
+    // An open lesson keeps its keys even where the focus came back to the
+    // window without it (a pop-up menu closing, the window manager).
+    if (passKeyToWalkthrough (key))
+        return true;
+
     const auto code = key.getKeyCode();
-    const auto ch = key.getTextCharacter();
 
     if (code == juce::KeyPress::spaceKey && noModifiers (key))
     {
@@ -294,19 +309,19 @@ bool ChordsEditor::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
-    if ((code == juce::KeyPress::returnKey && noModifiers (key)) || ch == 'R' || ch == 'r')
+    if ((code == juce::KeyPress::returnKey && noModifiers (key)) || isLetterKey (key, 'R'))
     {
         rollAndFlash();
         return true;
     }
 
-    if (ch == 'E' || ch == 'e')
+    if (isLetterKey (key, 'E'))
     {
         setEarMode (! processor.earMode);
         return true;
     }
 
-    if (ch == 'A' || ch == 'a')
+    if (isLetterKey (key, 'A'))
     {
         const bool wasOn = processor.autoRoll;
         processor.autoRoll = ! wasOn;

@@ -405,9 +405,22 @@ TEST (ChordsEditorTimer, ShortcutsActOnlyWithoutModifiersWhereTheyMust)
         { "shift E", key ('E', ModifierKeys::shiftModifier, 'E'), Effect::ear },
         { "a", key ('A', 0, 'a'), Effect::autoRoll },
         { "alt A", key ('A', ModifierKeys::altModifier, 'A'), Effect::autoRoll },
+        // With control held, X11 types a control character and Windows none.
+        { "ctrl r (X11)", key ('r', ModifierKeys::ctrlModifier, 0x12), Effect::roll },
+        { "ctrl shift R (X11)", key ('R', ModifierKeys::ctrlModifier | ModifierKeys::shiftModifier, 0x12), Effect::roll },
+        { "ctrl R (Windows)", key ('R', ModifierKeys::ctrlModifier, 0), Effect::roll },
+        { "ctrl e (X11)", key ('e', ModifierKeys::ctrlModifier, 0x05), Effect::ear },
+        { "ctrl E (Windows)", key ('E', ModifierKeys::ctrlModifier, 0), Effect::ear },
+        { "ctrl a (X11)", key ('a', ModifierKeys::ctrlModifier, 0x01), Effect::autoRoll },
+        { "ctrl A (Windows)", key ('A', ModifierKeys::ctrlModifier, 0), Effect::autoRoll },
         { "x", key ('X', 0, 'x'), Effect::none },
+        { "ctrl x (X11)", key ('x', ModifierKeys::ctrlModifier, 0x18), Effect::none },
         { "Escape", key (KeyPress::escapeKey), Effect::none },
         { "F5", key (KeyPress::F5Key), Effect::none },
+        // On Windows these three carry the codes of r, a and e beside a flag.
+        { "F3", key (KeyPress::F3Key), Effect::none },
+        { "keypad 1", key (KeyPress::numberPad1, 0, '1'), Effect::none },
+        { "keypad 5", key (KeyPress::numberPad5, 0, '5'), Effect::none },
     };
 
     EditorRig rig;
