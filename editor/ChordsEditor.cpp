@@ -169,6 +169,7 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
         button->onLitChange = [this, button] { repaintPlateAround (*button, buttonGlowReach); };
 
     lastRollCounter = processor.rollCounter;
+    lastSwitchCounter = processor.switchCounter;
 
     refreshFromProcessor();
     updateAutoDimming();

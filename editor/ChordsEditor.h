@@ -256,6 +256,7 @@ public:
     bool lastAutoRoll = false;
     float rollFlash = 0.0f;
     int lastRollCounter = 0;
+    int lastSwitchCounter = 0;
     juce::uint64 lastNotesHigh = 0, lastNotesLow = 0;
     int midiPollCountdown = midiPollTicks;
     juce::String lastOutputName;   // the output the OUT menu was last filled for

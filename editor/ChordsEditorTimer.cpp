@@ -57,6 +57,7 @@ void ChordsEditor::timerCallback()
     const int index = processor.currentChordIndex;
     const float progress = processor.chordProgress;
     const bool switching = playing && processor.switchPending;
+    const int switchCount = processor.switchCounter;
 
     // In ear workout mode the keyboard would give away a hidden chord.
     const auto hide = processor.earMode && (index < 0 || index > 7 || ! revealed[index]);
@@ -153,13 +154,17 @@ void ChordsEditor::timerCallback()
         rollFlash = 1.0f;
     }
 
-    // The new series started to sound: flash again and show it.
-    if (switching != lastSwitching)
+    // The new series started to sound: flash again and show it. The engine
+    // counts the switches, so one that lands between two polls shows too.
+    const auto switched = switchCount != lastSwitchCounter;
+
+    if (switching != lastSwitching || switched)
     {
-        if (! switching)
+        if (! switching || switched)
             rollFlash = 1.0f;
 
         lastSwitching = switching;
+        lastSwitchCounter = switchCount;
         refreshFromProcessor();
         plate.repaint (0, 0, plate.getWidth(), statusStripHeight);
     }

@@ -143,6 +143,81 @@ TEST (ChordsEditorTimer, ARollDuringPlaybackWaitsForTheNextChordAndFlashesTwice)
     EXPECT_NE (p.series, held);
 }
 
+TEST (ChordsEditorTimer, ASwitchThatLandsBetweenTwoPollsShowsAtTheNextOne)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    auto& p = rig.processor();
+    rig.play();
+    rig.tick();
+
+    // The roll shows at once as pending; the audio thread switches to it
+    // before the timer polls again.
+    clickCentre (e.rollButton);
+    ASSERT_TRUE (e.cards[1]->pendingSwap);
+    rig.playToNextChord();
+    ASSERT_FALSE (p.switchPending);
+
+    rig.window->repainted.clear();
+    rig.tick();
+    EXPECT_EQ (rig.cardNames(), EditorRig::namesOf (p.series));
+
+    for (auto* card : e.cards)
+        EXPECT_FALSE (card->pendingSwap);
+
+    // The status line no longer reads SWITCHING.
+    EXPECT_TRUE (rig.window->wasRepainted ({ 0, 0, 1000, statusStripHeight }));
+}
+
+TEST (ChordsEditorTimer, AShortenedSeriesKeepsTheSoundingCardInTheWindow)
+{
+    EditorRig rig (Wrapper::standalone, { makeChord ("C"), makeChord ("F#"), makeChord ("D", 1), makeChord ("Ab"),
+                                          makeChord ("E"), makeChord ("Bb") });
+    auto& e = *rig.editor;
+    auto& p = rig.processor();
+    rig.play();
+
+    for (int chord = 0; chord < 5; ++chord)
+        rig.playToNextChord();
+
+    rig.tick();
+    ASSERT_EQ (p.currentChordIndex, 5);
+
+    // "4" while the sixth chord sounds: it still sounds until the next chord.
+    e.lengthSelector.mouseDown (testing_ui::mouseAt (e.lengthSelector, { e.lengthSelector.getWidth() * 3.5f / 8.0f, 10.0f }));
+    ASSERT_EQ (p.series.size(), 4u);
+    ASSERT_TRUE (p.switchPending);
+    rig.tick();
+
+    const juce::Rectangle<int> cardRow (18, 0, e.getWidth() - 36, e.chordsArea.getY());
+
+    const auto expectCardsInRow = [&]
+    {
+        for (auto* card : e.cards)
+        {
+            if (! card->isVisible())
+                continue;
+
+            EXPECT_TRUE (cardRow.contains (card->getBounds())) << card->name << " at " << card->getBounds().toString();
+        }
+    };
+
+    expectCardsInRow();
+    EXPECT_TRUE (e.cards[5]->isVisible());
+    EXPECT_TRUE (e.cards[5]->current);
+
+    // The readout spells the chord that the sounding card names.
+    Chord sounding;
+    ASSERT_TRUE (ChordsEditor::getSoundingChord (p, sounding));
+    EXPECT_EQ (chordName (sounding), e.cards[5]->name);
+
+    // At the next chord the four take the row.
+    rig.playToNextChord();
+    rig.tick();
+    EXPECT_EQ (rig.cardNames(), EditorRig::namesOf (p.series));
+    expectCardsInRow();
+}
+
 TEST (ChordsEditorTimer, ARollWhileStoppedShowsAtOnceAndFlashesOnce)
 {
     EditorRig rig;
