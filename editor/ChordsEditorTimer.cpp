@@ -25,6 +25,10 @@ namespace
 
     constexpr float meterDecay = 0.86f;
 
+    // Below -60 dB the meter shows silence. The decay alone never reaches 0
+    // (it settles on a denormal), and any level above 0 lights a segment.
+    constexpr float meterFloor = 0.001f;
+
     // A host tempo this close to the shown one is the same whole number of BPM.
     constexpr double tempoTolerance = 0.5;
 
@@ -197,7 +201,10 @@ void ChordsEditor::timerCallback()
     // The meter falls back slowly from each peak; a level that stays put is not repainted.
     if (builtInSound)
     {
-        const auto level = juce::jmax (meterLevel * meterDecay, processor.outputPeak.load());
+        auto level = juce::jmax (meterLevel * meterDecay, processor.outputPeak.load());
+
+        if (level < meterFloor)
+            level = 0.0f;
 
         if (level != meterLevel)
         {
@@ -242,6 +249,10 @@ void ChordsEditor::refreshFromProcessor()
     clickButton.setToggleState (processor.metronome, juce::dontSendNotification);
     clickVolKnob.setValue (processor.clickVol, juce::dontSendNotification);
     levelKnob.setValue (processor.synthVol, juce::dontSendNotification);
+
+    // A state loaded while the window is open holds a velocity too; a knob
+    // left at the old one would write it back at its next touch.
+    velocityKnob.setValue (processor.noteVelocity, juce::dontSendNotification);
 
     chordTypeSelector.setSelectedIndex (processor.ninths ? 2 : processor.useSevenths ? 1 : 0);
     simplifyToggle.setToggleState (processor.simplify, juce::dontSendNotification);

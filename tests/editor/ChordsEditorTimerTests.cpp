@@ -328,6 +328,7 @@ TEST (ChordsEditorTimer, ARestoredStateReachesEveryControl)
     settings.set ("metronome", true);
     settings.set ("clickVol", -6.0);
     settings.set ("synthVol", -9.5);
+    settings.set ("noteVelocity", 33);
     settings.set ("autoRoll", false);
     settings.set ("output", "synth:organ");
     restoreState (rig.processor(), settings);
@@ -346,6 +347,8 @@ TEST (ChordsEditorTimer, ARestoredStateReachesEveryControl)
     EXPECT_TRUE (e.clickButton.getToggleState());
     EXPECT_EQ (e.clickVolKnob.getValue(), -6.0);
     EXPECT_EQ (e.levelKnob.getValue(), -9.5);
+    EXPECT_EQ (e.velocityKnob.getValue(), 33.0);
+    EXPECT_EQ (rig.processor().noteVelocity, 33);
     EXPECT_FALSE (e.autoButton.getToggleState());
     EXPECT_FALSE (e.everySelector.isEnabled());
     EXPECT_EQ (e.outputBox.getText(), "Organ");
@@ -445,6 +448,20 @@ TEST (ChordsEditorTimer, TheLevelKnobShowsOnlyWithABuiltInSound)
     rig.rig.render (32);
     rig.tick();
     EXPECT_EQ (e.meterLevel, juce::jmax (level * 0.86f, p.outputPeak.load()));
+
+    // The host stops: the sound dies away, and the meter goes dark, its
+    // bottom light too. The window polls about every third block.
+    rig.rig.hostPlaying = false;
+
+    for (int block = 0; block < 900; ++block)
+    {
+        rig.rig.render (512);
+
+        if (block % 3 == 0)
+            rig.tick();
+    }
+
+    EXPECT_EQ (e.meterLevel, 0.0f);
 
     e.outputBox.setSelectedId (50, juce::sendNotificationSync);
     rig.tick();
