@@ -153,7 +153,10 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
         control->setWantsKeyboardFocus (false);
 
     // In a host, the host keeps its own shortcuts (Space is its transport).
+    // The help link refuses the focus too: a click on any control that refuses
+    // it would hand it to the link, and Return would open the link's page.
     setWantsKeyboardFocus (isStandalone);
+    routingHelpLink.setWantsKeyboardFocus (false);
 
     addAndMakeVisible (plate);
     keepPictures (true);
@@ -166,6 +169,7 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
         button->onLitChange = [this, button] { repaintPlateAround (*button, buttonGlowReach); };
 
     lastRollCounter = processor.rollCounter;
+    lastSwitchCounter = processor.switchCounter;
 
     refreshFromProcessor();
     updateAutoDimming();

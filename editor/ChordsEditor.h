@@ -50,7 +50,8 @@ public:
     void postFirstRunWalkthrough();
 
     /** Hands a key to the walkthrough open over the window, if any, as its
-        focus would; true when the walkthrough took it. */
+        focus would; true when the walkthrough took it. The shortcuts ask it
+        first, wherever the focus went while the lesson was open. */
     bool passKeyToWalkthrough (const juce::KeyPress& key);
 
     // Following the processor.
@@ -256,6 +257,7 @@ public:
     bool lastAutoRoll = false;
     float rollFlash = 0.0f;
     int lastRollCounter = 0;
+    int lastSwitchCounter = 0;
     juce::uint64 lastNotesHigh = 0, lastNotesLow = 0;
     int midiPollCountdown = midiPollTicks;
     juce::String lastOutputName;   // the output the OUT menu was last filled for
@@ -282,7 +284,7 @@ private:
         explicit WindowKeys (ChordsEditor& e) : editor (e) {}
         bool keyPressed (const juce::KeyPress& key, juce::Component*) override
         {
-            return editor.passKeyToWalkthrough (key) || editor.keyPressed (key);
+            return editor.keyPressed (key);
         }
         ChordsEditor& editor;
     };

@@ -154,8 +154,15 @@ void ChordsEditor::layoutControls()
         levelKnob.setVisible (processor.builtInSound);
     }
 
-    // The cards share the content width above the row.
-    const auto n = juce::jmax (1, (int) processor.series.size());
+    // The cards that are shown share the content width above the row. While a
+    // shortened series waits, they are more than its chords: the held one
+    // still sounds beyond them, and its card must lie inside the window too.
+    int shown = 0;
+
+    for (auto* card : cards)
+        shown += card->isVisible() ? 1 : 0;
+
+    const auto n = juce::jmax (1, shown);
     const auto cardW = (cW - cardGap * n + cardGap) / n;
 
     for (int i = 0; i < cards.size(); ++i)

@@ -25,6 +25,10 @@ namespace
 
     constexpr float meterDecay = 0.86f;
 
+    // Below -60 dB the meter shows silence. The decay alone never reaches 0
+    // (it settles on a denormal), and any level above 0 lights a segment.
+    constexpr float meterFloor = 0.001f;
+
     // A host tempo this close to the shown one is the same whole number of BPM.
     constexpr double tempoTolerance = 0.5;
 
@@ -32,6 +36,17 @@ namespace
     {
         const auto mods = key.getModifiers();
         return ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());
+    }
+
+    /** The letter's key with any modifiers. With control held, X11 types a
+        control character and Windows none at all; the key code still names
+        the letter, in either case. */
+    bool isLetterKey (const juce::KeyPress& key, char upperCase)
+    {
+        const auto lowerCase = juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) upperCase);
+        const auto code = key.getKeyCode();
+        const auto ch = key.getTextCharacter();
+        return code == upperCase || code == (int) lowerCase || ch == (juce::juce_wchar) upperCase || ch == lowerCase;
     }
 }
 
@@ -46,6 +61,7 @@ void ChordsEditor::timerCallback()
     const int index = processor.currentChordIndex;
     const float progress = processor.chordProgress;
     const bool switching = playing && processor.switchPending;
+    const int switchCount = processor.switchCounter;
 
     // In ear workout mode the keyboard would give away a hidden chord.
     const auto hide = processor.earMode && (index < 0 || index > 7 || ! revealed[index]);
@@ -142,13 +158,17 @@ void ChordsEditor::timerCallback()
         rollFlash = 1.0f;
     }
 
-    // The new series started to sound: flash again and show it.
-    if (switching != lastSwitching)
+    // The new series started to sound: flash again and show it. The engine
+    // counts the switches, so one that lands between two polls shows too.
+    const auto switched = switchCount != lastSwitchCounter;
+
+    if (switching != lastSwitching || switched)
     {
-        if (! switching)
+        if (! switching || switched)
             rollFlash = 1.0f;
 
         lastSwitching = switching;
+        lastSwitchCounter = switchCount;
         refreshFromProcessor();
         plate.repaint (0, 0, plate.getWidth(), statusStripHeight);
     }
@@ -181,7 +201,10 @@ void ChordsEditor::timerCallback()
     // The meter falls back slowly from each peak; a level that stays put is not repainted.
     if (builtInSound)
     {
-        const auto level = juce::jmax (meterLevel * meterDecay, processor.outputPeak.load());
+        auto level = juce::jmax (meterLevel * meterDecay, processor.outputPeak.load());
+
+        if (level < meterFloor)
+            level = 0.0f;
 
         if (level != meterLevel)
         {
@@ -226,6 +249,10 @@ void ChordsEditor::refreshFromProcessor()
     clickButton.setToggleState (processor.metronome, juce::dontSendNotification);
     clickVolKnob.setValue (processor.clickVol, juce::dontSendNotification);
     levelKnob.setValue (processor.synthVol, juce::dontSendNotification);
+
+    // A state loaded while the window is open holds a velocity too; a knob
+    // left at the old one would write it back at its next touch.
+    velocityKnob.setValue (processor.noteVelocity, juce::dontSendNotification);
 
     chordTypeSelector.setSelectedIndex (processor.ninths ? 2 : processor.useSevenths ? 1 : 0);
     simplifyToggle.setToggleState (processor.simplify, juce::dontSendNotification);
@@ -285,8 +312,12 @@ void ChordsEditor::refreshFromProcessor()
 
 bool ChordsEditor::keyPressed (const juce::KeyPress& key)
 {
+    // An open lesson keeps its keys even where the focus came back to the
+    // window without it (a pop-up menu closing, the window manager).
+    if (passKeyToWalkthrough (key))
+        return true;
+
     const auto code = key.getKeyCode();
-    const auto ch = key.getTextCharacter();
 
     if (code == juce::KeyPress::spaceKey && noModifiers (key))
     {
@@ -294,19 +325,19 @@ bool ChordsEditor::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
-    if ((code == juce::KeyPress::returnKey && noModifiers (key)) || ch == 'R' || ch == 'r')
+    if ((code == juce::KeyPress::returnKey && noModifiers (key)) || isLetterKey (key, 'R'))
     {
         rollAndFlash();
         return true;
     }
 
-    if (ch == 'E' || ch == 'e')
+    if (isLetterKey (key, 'E'))
     {
         setEarMode (! processor.earMode);
         return true;
     }
 
-    if (ch == 'A' || ch == 'a')
+    if (isLetterKey (key, 'A'))
     {
         const bool wasOn = processor.autoRoll;
         processor.autoRoll = ! wasOn;

@@ -124,6 +124,7 @@ public:
     std::atomic<bool> hasPendingVoicing { false };
     std::atomic<bool> restartOnSwap { false };
     std::atomic<bool> switchPending { false };
+    std::atomic<int> switchCounter { 0 };   // bumped by the audio thread as each held series gives way
     bool autoRollInProgress = false;
     bool pendingIsAutoRoll = false;
 

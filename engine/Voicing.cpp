@@ -191,6 +191,11 @@ int ChordsProcessor::swapInPendingVoicing()
     // Copy assignment reuses activeVoicing's storage, which prepareToPlay reserves.
     activeVoicing = pendingVoicing;
     hasPendingVoicing = false;
-    switchPending = false;
+
+    // Counted, so that a window polling now and then sees every switch, also
+    // one that lands between two of its polls.
+    if (switchPending.exchange (false))
+        ++switchCounter;
+
     return restartOnSwap.exchange (false) ? 2 : 1;
 }

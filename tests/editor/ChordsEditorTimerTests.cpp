@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <typeinfo>
 
 using namespace testing_editor;
 using testing_ui::click;
@@ -43,6 +45,22 @@ namespace
             EXPECT_NEAR (lights[i], std::pow (0.68f, (float) i + 1.0f), 1.0e-5f) << i;
 
         EXPECT_EQ (lights.back(), 0.0f);
+    }
+
+    /** A press and release of the left button at a point of the window, as the
+        window system reports them. */
+    void clickInWindow (juce::Component& window, juce::Point<float> at)
+    {
+        auto& peer = *window.getPeer();
+        const auto now = juce::Time::currentTimeMillis();
+        const auto press = [&] (juce::ModifierKeys buttons, juce::int64 time)
+        {
+            peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+        };
+
+        press (juce::ModifierKeys::leftButtonModifier, now);
+        press ({}, now + 1);
     }
 
     /** Restores a saved state, as a host or the standalone's shell does. */
@@ -123,6 +141,81 @@ TEST (ChordsEditorTimer, ARollDuringPlaybackWaitsForTheNextChordAndFlashesTwice)
         EXPECT_FALSE (card->pendingSwap);
 
     EXPECT_NE (p.series, held);
+}
+
+TEST (ChordsEditorTimer, ASwitchThatLandsBetweenTwoPollsShowsAtTheNextOne)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    auto& p = rig.processor();
+    rig.play();
+    rig.tick();
+
+    // The roll shows at once as pending; the audio thread switches to it
+    // before the timer polls again.
+    clickCentre (e.rollButton);
+    ASSERT_TRUE (e.cards[1]->pendingSwap);
+    rig.playToNextChord();
+    ASSERT_FALSE (p.switchPending);
+
+    rig.window->repainted.clear();
+    rig.tick();
+    EXPECT_EQ (rig.cardNames(), EditorRig::namesOf (p.series));
+
+    for (auto* card : e.cards)
+        EXPECT_FALSE (card->pendingSwap);
+
+    // The status line no longer reads SWITCHING.
+    EXPECT_TRUE (rig.window->wasRepainted ({ 0, 0, 1000, statusStripHeight }));
+}
+
+TEST (ChordsEditorTimer, AShortenedSeriesKeepsTheSoundingCardInTheWindow)
+{
+    EditorRig rig (Wrapper::standalone, { makeChord ("C"), makeChord ("F#"), makeChord ("D", 1), makeChord ("Ab"),
+                                          makeChord ("E"), makeChord ("Bb") });
+    auto& e = *rig.editor;
+    auto& p = rig.processor();
+    rig.play();
+
+    for (int chord = 0; chord < 5; ++chord)
+        rig.playToNextChord();
+
+    rig.tick();
+    ASSERT_EQ (p.currentChordIndex, 5);
+
+    // "4" while the sixth chord sounds: it still sounds until the next chord.
+    e.lengthSelector.mouseDown (testing_ui::mouseAt (e.lengthSelector, { e.lengthSelector.getWidth() * 3.5f / 8.0f, 10.0f }));
+    ASSERT_EQ (p.series.size(), 4u);
+    ASSERT_TRUE (p.switchPending);
+    rig.tick();
+
+    const juce::Rectangle<int> cardRow (18, 0, e.getWidth() - 36, e.chordsArea.getY());
+
+    const auto expectCardsInRow = [&]
+    {
+        for (auto* card : e.cards)
+        {
+            if (! card->isVisible())
+                continue;
+
+            EXPECT_TRUE (cardRow.contains (card->getBounds())) << card->name << " at " << card->getBounds().toString();
+        }
+    };
+
+    expectCardsInRow();
+    EXPECT_TRUE (e.cards[5]->isVisible());
+    EXPECT_TRUE (e.cards[5]->current);
+
+    // The readout spells the chord that the sounding card names.
+    Chord sounding;
+    ASSERT_TRUE (ChordsEditor::getSoundingChord (p, sounding));
+    EXPECT_EQ (chordName (sounding), e.cards[5]->name);
+
+    // At the next chord the four take the row.
+    rig.playToNextChord();
+    rig.tick();
+    EXPECT_EQ (rig.cardNames(), EditorRig::namesOf (p.series));
+    expectCardsInRow();
 }
 
 TEST (ChordsEditorTimer, ARollWhileStoppedShowsAtOnceAndFlashesOnce)
@@ -235,6 +328,7 @@ TEST (ChordsEditorTimer, ARestoredStateReachesEveryControl)
     settings.set ("metronome", true);
     settings.set ("clickVol", -6.0);
     settings.set ("synthVol", -9.5);
+    settings.set ("noteVelocity", 33);
     settings.set ("autoRoll", false);
     settings.set ("output", "synth:organ");
     restoreState (rig.processor(), settings);
@@ -253,6 +347,8 @@ TEST (ChordsEditorTimer, ARestoredStateReachesEveryControl)
     EXPECT_TRUE (e.clickButton.getToggleState());
     EXPECT_EQ (e.clickVolKnob.getValue(), -6.0);
     EXPECT_EQ (e.levelKnob.getValue(), -9.5);
+    EXPECT_EQ (e.velocityKnob.getValue(), 33.0);
+    EXPECT_EQ (rig.processor().noteVelocity, 33);
     EXPECT_FALSE (e.autoButton.getToggleState());
     EXPECT_FALSE (e.everySelector.isEnabled());
     EXPECT_EQ (e.outputBox.getText(), "Organ");
@@ -353,6 +449,20 @@ TEST (ChordsEditorTimer, TheLevelKnobShowsOnlyWithABuiltInSound)
     rig.tick();
     EXPECT_EQ (e.meterLevel, juce::jmax (level * 0.86f, p.outputPeak.load()));
 
+    // The host stops: the sound dies away, and the meter goes dark, its
+    // bottom light too. The window polls about every third block.
+    rig.rig.hostPlaying = false;
+
+    for (int block = 0; block < 900; ++block)
+    {
+        rig.rig.render (512);
+
+        if (block % 3 == 0)
+            rig.tick();
+    }
+
+    EXPECT_EQ (e.meterLevel, 0.0f);
+
     e.outputBox.setSelectedId (50, juce::sendNotificationSync);
     rig.tick();
     EXPECT_FALSE (p.builtInSound);
@@ -387,9 +497,22 @@ TEST (ChordsEditorTimer, ShortcutsActOnlyWithoutModifiersWhereTheyMust)
         { "shift E", key ('E', ModifierKeys::shiftModifier, 'E'), Effect::ear },
         { "a", key ('A', 0, 'a'), Effect::autoRoll },
         { "alt A", key ('A', ModifierKeys::altModifier, 'A'), Effect::autoRoll },
+        // With control held, X11 types a control character and Windows none.
+        { "ctrl r (X11)", key ('r', ModifierKeys::ctrlModifier, 0x12), Effect::roll },
+        { "ctrl shift R (X11)", key ('R', ModifierKeys::ctrlModifier | ModifierKeys::shiftModifier, 0x12), Effect::roll },
+        { "ctrl R (Windows)", key ('R', ModifierKeys::ctrlModifier, 0), Effect::roll },
+        { "ctrl e (X11)", key ('e', ModifierKeys::ctrlModifier, 0x05), Effect::ear },
+        { "ctrl E (Windows)", key ('E', ModifierKeys::ctrlModifier, 0), Effect::ear },
+        { "ctrl a (X11)", key ('a', ModifierKeys::ctrlModifier, 0x01), Effect::autoRoll },
+        { "ctrl A (Windows)", key ('A', ModifierKeys::ctrlModifier, 0), Effect::autoRoll },
         { "x", key ('X', 0, 'x'), Effect::none },
+        { "ctrl x (X11)", key ('x', ModifierKeys::ctrlModifier, 0x18), Effect::none },
         { "Escape", key (KeyPress::escapeKey), Effect::none },
         { "F5", key (KeyPress::F5Key), Effect::none },
+        // On Windows these three carry the codes of r, a and e beside a flag.
+        { "F3", key (KeyPress::F3Key), Effect::none },
+        { "keypad 1", key (KeyPress::numberPad1, 0, '1'), Effect::none },
+        { "keypad 5", key (KeyPress::numberPad5, 0, '5'), Effect::none },
     };
 
     EditorRig rig;
@@ -437,11 +560,33 @@ TEST (ChordsEditorTimer, KeyboardFocusBelongsToTheStandaloneWindowNotItsControls
             EXPECT_FALSE (control->getWantsKeyboardFocus()) << control->getName();
 
         EXPECT_EQ (e.getWantsKeyboardFocus(), standalone);
-        EXPECT_TRUE (e.routingHelpLink.getWantsKeyboardFocus());
+
+        // Nor does anything else in the window, the plug-in's help link included:
+        // a click on a control that refuses the focus hands it to the first
+        // one that takes it.
+        std::function<void (juce::Component&)> expectNoFocus = [&] (juce::Component& parent)
+        {
+            for (auto* child : parent.getChildren())
+            {
+                EXPECT_FALSE (child->getWantsKeyboardFocus()) << typeid (*child).name() << " " << child->getName();
+                expectNoFocus (*child);
+            }
+        };
+
+        expectNoFocus (e);
+
+        // A click on a card, through the window system as the player makes it,
+        // leaves the focus with the standalone's editor and with nothing of the
+        // plug-in's: there Space stays the host's.
+        auto& window = *rig.window;
+        clickInWindow (window, e.cards[1]->getBounds().getCentre().toFloat());
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), standalone ? &e : nullptr);
+        EXPECT_EQ (window.getPeer()->handleKeyPress (key (juce::KeyPress::spaceKey, 0, ' ')), standalone);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_EQ (rig.processor().playing.load(), standalone);
 
         // The standalone shell's window keeps the focus it gains for itself;
         // the shortcuts reach the editor all the same, and only there.
-        auto& window = *rig.window;
         window.setWantsKeyboardFocus (true);
         window.grabKeyboardFocus();
         ASSERT_TRUE (window.hasKeyboardFocus (false));

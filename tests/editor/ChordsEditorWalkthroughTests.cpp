@@ -231,6 +231,38 @@ TEST_F (Walkthrough, KeysTheShellWindowKeepsGoToTheLessonFirst)
     ui::getSettings().removeValue ("tourSeen_chords");
 }
 
+TEST_F (Walkthrough, ALessonFromTheMenuKeepsItsKeysWhenTheWindowGetsTheFocusBack)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    auto& p = rig.processor();
+    auto& peer = *rig.window->getPeer();
+
+    // The click on "⋯" leaves the focus with the window, and the menu's own
+    // window takes the keyboard while it is open. When it closes, the window
+    // system gives the keyboard back to the window, as it was before the menu.
+    e.grabKeyboardFocus();
+    peer.handleFocusLoss();
+    chooseFromMainMenu (e, "Show walkthrough");
+    peer.handleFocusGain();
+    ASSERT_EQ (tourStep (e), 0);
+
+    const auto rolls = p.rollCounter.load();
+    EXPECT_TRUE (pressInWindow (e, juce::KeyPress::returnKey));
+    settle();
+    EXPECT_TRUE (pressInWindow (e, key (juce::KeyPress::spaceKey, 0, ' ')));
+    settle();
+
+    EXPECT_EQ (tourStep (e), 2);
+    EXPECT_EQ (p.rollCounter, rolls) << "Return rolled under the lesson";
+    EXPECT_FALSE (p.playing) << "Space started the loop under the lesson";
+
+    EXPECT_TRUE (pressInWindow (e, juce::KeyPress::escapeKey));
+    settle();
+    EXPECT_EQ (tourOverlay (e), nullptr);
+    ui::getSettings().removeValue ("tourSeen_chords");
+}
+
 namespace
 {
     // The standalone application's own object, present as in the application.

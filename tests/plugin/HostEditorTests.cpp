@@ -1,9 +1,12 @@
 #include "HostTestSupport.h"
 #include "support/DesktopWindows.h"
+#include "ui/ComponentTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -102,6 +105,36 @@ TEST (HostedEditor, OpensAtItsSizeResizesWithinItsLimitsAndClosesWhilePlaying)
 }
 
 #if JUCE_LINUX
+namespace
+{
+    // Where the plug-in's window shows its play light, in the editor.
+    const juce::Point<int> playLight (259, 28);
+
+    bool isGreen (juce::Colour c)
+    {
+        return c.getGreen() > c.getRed() + 60 && c.getGreen() > c.getBlue() + 30;
+    }
+
+    // Lit green while playing, cyan while a roll waits; dark grey when stopped.
+    bool isLit (juce::Colour c)
+    {
+        return std::max ({ c.getRed(), c.getGreen(), c.getBlue() }) > 120;
+    }
+
+    /** The X screen as the player sees it, written to the file. */
+    juce::Image screenshot (const juce::File& shot)
+    {
+        shot.deleteFile();
+        juce::ChildProcess import;
+
+        if (! import.start (juce::StringArray { "import", "-window", "root", shot.getFullPathName() })
+            || ! import.waitForProcessToFinish (20000))
+            return {};
+
+        return juce::ImageFileFormat::loadFrom (shot);
+    }
+}
+
 // The hosted editor is a native child window, which only the X server can
 // show: an X screenshot of it while the host plays (written where the
 // HARMONAUT_EDITOR_SCREENSHOT variable says) must show the plate painted
@@ -122,18 +155,137 @@ TEST (HostedEditor, ShowsThePlateOnScreenWhilePlaying)
     ASSERT_NE (editor, nullptr);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
 
-    const juce::File shot (shotPath);
-    shot.deleteFile();
-    juce::ChildProcess import;
-    ASSERT_TRUE (import.start (juce::StringArray { "import", "-window", "root", shot.getFullPathName() }));
-    ASSERT_TRUE (import.waitForProcessToFinish (20000));
-
-    const auto image = juce::ImageFileFormat::loadFrom (shot);
+    const auto image = screenshot (shotPath);
     ASSERT_TRUE (image.isValid());
-    const auto light = editor->getScreenPosition() + juce::Point<int> (259, 28);
+    const auto light = editor->getScreenPosition() + playLight;
     const auto c = image.getPixelAt (light.x, light.y);
-    EXPECT_GT (c.getGreen(), c.getRed() + 60) << c.toString();
-    EXPECT_GT (c.getGreen(), c.getBlue() + 30) << c.toString();
+    EXPECT_TRUE (isGreen (c)) << c.toString();
+
+    editor.reset();
+}
+
+namespace
+{
+    /** A page opener first on the search path that only notes what it was
+        asked to open: whatever the plug-in opens, no browser starts. */
+    class PageOpenerLog
+    {
+    public:
+        PageOpenerLog()
+        {
+            folder.createDirectory();
+            const auto opener = folder.getChildFile ("xdg-open");
+            opener.replaceWithText ("#!/bin/sh\necho \"$*\" >> '" + log.getFullPathName() + "'\n", false, false, "\n");
+            opener.setExecutePermission (true);
+            setenv ("PATH", (folder.getFullPathName() + ":" + searchPath).toRawUTF8(), 1);
+        }
+
+        ~PageOpenerLog()
+        {
+            setenv ("PATH", searchPath.toRawUTF8(), 1);
+            folder.deleteRecursively();
+        }
+
+        int pagesOpened() const
+        {
+            juce::StringArray lines;
+            lines.addLines (log.loadFileAsString());
+            lines.removeEmptyStrings();
+            return lines.size();
+        }
+
+        const juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                      .getNonexistentChildFile ("page-opener", {}, false) };
+        const juce::File log { folder.getChildFile ("opened") };
+
+    private:
+        const juce::String searchPath { juce::SystemStats::getEnvironmentVariable ("PATH", {}) };
+    };
+
+    /** Real input through the X server (its test extension), while the host's
+        message loop runs on as a DAW's does. */
+    void xInput (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { "xdotool" };
+        command.addArray (arguments);
+        juce::ChildProcess xdotool;
+        ASSERT_TRUE (xdotool.start (command));
+        ASSERT_TRUE (testing_ui::waitUntil ([&] { return ! xdotool.isRunning(); }, 20000));
+        EXPECT_EQ (xdotool.getExitCode(), 0u) << command.joinIntoString (" ");
+    }
+
+    int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        int count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+        return count;
+    }
+}
+
+// A DAW user clicks in the plug-in's window and types: Return and Space are the
+// host's (Space is its transport). The click leaves the keyboard focus with
+// nothing of the plug-in's, neither the routing help link (Return would open
+// its page) nor the window (Space would start the plug-in's own transport),
+// also after a click on the link itself, which opens its page once. Each round
+// ends with a roll by the Roll button: its picture on the screen comes after
+// everything the keys before it set off.
+TEST (HostedEditor, KeysTypedAfterAClickStayTheHosts)
+{
+    PageOpenerLog opener;
+    auto plugin = loadPreparedPlugin (44100.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    auto editor = openEditor (*plugin);
+    ASSERT_NE (editor, nullptr);
+
+    // The plug-in's layout at its first size.
+    const auto origin = editor->getScreenPosition();
+    const juce::Rectangle<int> cardRow (18, 64, 964, 212);
+    const juce::Point<int> secondCard (378, 170), rollButton (92, 352), helpLink (60, 715);
+    const auto shotFile = opener.folder.getChildFile ("screen.png");
+
+    const auto clickAt = [&] (juce::Point<int> p)
+    {
+        const auto at = origin + p;
+        xInput ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "1" });
+    };
+
+    auto before = screenshot (shotFile);
+    ASSERT_TRUE (before.isValid());
+
+    const auto rollAndShow = [&]
+    {
+        clickAt (rollButton);
+        juce::Image after;
+        const auto shown = testing_ui::waitUntil ([&]
+        {
+            after = screenshot (shotFile);
+            return after.isValid() && differingPixels (before, after, cardRow + origin) > 500;
+        }, 10000);
+
+        before = after;
+        return shown;
+    };
+
+    const std::pair<const char*, juce::Point<int>> clicks[] { { "a card", secondCard }, { "the help link", helpLink } };
+
+    for (const auto& [what, where] : clicks)
+    {
+        SCOPED_TRACE (what);
+        const auto opened = opener.pagesOpened() + (where == helpLink ? 1 : 0);
+        clickAt (where);
+        ASSERT_TRUE (testing_ui::waitUntil ([&] { return opener.pagesOpened() == opened; }, 10000));
+
+        xInput ({ "key", "Return", "space" });
+        ASSERT_TRUE (rollAndShow()) << "the Roll button did not roll";
+
+        EXPECT_EQ (opener.pagesOpened(), opened) << "a key opened the routing help page";
+        const auto light = before.getPixelAt (origin.x + playLight.x, origin.y + playLight.y);
+        EXPECT_FALSE (isLit (light)) << "Space started the plug-in's transport: " << light.toString();
+    }
 
     editor.reset();
 }
