@@ -233,6 +233,9 @@ public:
         largest size), and the blurred glows of buttons and cards. */
     PaintCache plateCache { plateCacheBytes };
 
+    /** The controls' pictures over the plate (about 24 MB at the largest size). */
+    PaintCache controlPictures { controlPicturesBytes };
+
     HistoryTicker historyTicker;
     MonitorStrip monitorStrip;
     juce::OwnedArray<ChordCard> cards;
@@ -268,6 +271,10 @@ public:
 
     /** Room for the plate's face at the largest window size and its glows. */
     static constexpr size_t plateCacheBytes = 64 * 1024 * 1024;
+
+    /** Room for every control's picture at the largest window size; on a denser
+        display the least recently painted ones are drawn again when next shown. */
+    static constexpr size_t controlPicturesBytes = 32 * 1024 * 1024;
 
     /** The product's name on the maker's web server: its pages and its update entry. */
     static constexpr const char* productSlug = "harmonaut";

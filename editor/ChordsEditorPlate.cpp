@@ -116,8 +116,6 @@ void ChordsEditor::keepPictures (bool keep)
     plate.paintCache = keep ? &plateCache : nullptr;
     monitorStrip.paintCache = keep ? &paintCache : nullptr;
 
-    const auto scratch = std::make_shared<juce::Image>();
-
     for (auto* control : plate.getChildren())
     {
         // The cards' and the monitor strip's bodies are opaque inside their rounded corners.
@@ -129,7 +127,7 @@ void ChordsEditor::keepPictures (bool keep)
             bodyInset = (int) MonitorStrip::cornerRadius;
 
         control->setCachedComponentImage (keep ? new PictureOverPlate (*control, [this] (juce::Graphics& g) { paintPlate (g); },
-                                                                       scratch, bodyInset)
+                                                                       controlPictures, bodyInset)
                                                : nullptr);
         control->setOpaque (keep);
     }

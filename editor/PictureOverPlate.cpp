@@ -1,5 +1,7 @@
 #include "PictureOverPlate.h"
 
+#include "DevicePixels.h"
+
 #include "ui/Palette.h"
 
 #include <cmath>
@@ -14,7 +16,7 @@ namespace
     {
         const juce::Image::BitmapData data (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                                             juce::Image::BitmapData::readOnly);
-        hole = hole.getIntersection (area.withZeroOrigin());
+        hole = (hole - area.getPosition()).getIntersection (area.withZeroOrigin());
         juce::uint64 hash = 0xcbf29ce484222325ull;
 
         const auto add = [&hash] (const juce::uint8* bytes, size_t count)
@@ -49,82 +51,164 @@ namespace
 
         return hash;
     }
+
+    void copyRows (const juce::Image& from, int fromY, juce::Image& to, int toY, int rows)
+    {
+        const juce::Image::BitmapData source (from, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData target (to, juce::Image::BitmapData::writeOnly);
+
+        for (int row = 0; row < rows; ++row)
+            std::memcpy (target.getLinePointer (toY + row), source.getLinePointer (fromY + row),
+                         (size_t) (target.width * target.pixelStride));
+    }
+
+    bool sameTransform (const juce::AffineTransform& a, const juce::AffineTransform& b)
+    {
+        constexpr auto tolerance = 1.0f / 256.0f;
+        return std::abs (a.mat00 - b.mat00) < tolerance && std::abs (a.mat11 - b.mat11) < tolerance
+               && std::abs (a.mat02 - b.mat02) < tolerance && std::abs (a.mat12 - b.mat12) < tolerance;
+    }
 }
 
-PictureOverPlate::PictureOverPlate (juce::Component& c, PaintPlate p, std::shared_ptr<juce::Image> s, std::optional<int> inset)
-    : control (c), paintPlate (std::move (p)), scratch (std::move (s)), bodyInset (inset)
+PictureOverPlate::PictureOverPlate (juce::Component& c, PaintPlate p, PaintCache& cache, std::optional<int> inset)
+    : control (c), paintPlate (std::move (p)), pictures (cache), bodyInset (inset),
+      key ("control picture " + juce::String::toHexString ((juce::pointer_sized_int) this))
 {
+}
+
+PictureOverPlate::~PictureOverPlate()
+{
+    pictures.forget (key);
+}
+
+void PictureOverPlate::paintDirectly (juce::Graphics& g)
+{
+    {
+        const juce::Graphics::ScopedSaveState savedState (g);
+        g.setOrigin (-control.getPosition());
+        paintPlate (g);
+    }
+
+    control.paintEntireComponent (g, false);
 }
 
 void PictureOverPlate::paint (juce::Graphics& g)
 {
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto size = (control.getLocalBounds().toFloat() * scale).getSmallestIntegerContainer();
+    const auto device = devicePixels::getTransform (g);
 
-    if (size.isEmpty())
+    if (! device.has_value())
+    {
+        paintDirectly (g);
+        return;
+    }
+
+    const auto pixels = devicePixels::pictureArea (control.getLocalBounds().toFloat().transformedBy (*device));
+
+    if (pixels.isEmpty())
         return;
 
-    if (scratch->getWidth() < size.getWidth() || scratch->getHeight() < size.getHeight())
-        *scratch = juce::Image (juce::Image::RGB, juce::jmax (size.getWidth(), scratch->getWidth()),
-                                juce::jmax (size.getHeight(), scratch->getHeight()), false, juce::SoftwareImageType());
+    // The picture lies on the window's pixel grid: one of its pixels is one of the window's.
+    const auto toPicture = device->translated ((float) -pixels.getX(), (float) -pixels.getY());
+    bool made = false;
+    auto picture = pictures.getImage (key, pixels.getWidth(), pixels.getHeight(), juce::Image::RGB, made);
 
-    // The body in device pixels, rounded inward.
+    if (made || ! placement.has_value() || ! sameTransform (*placement, toPicture))
+    {
+        placement = toPicture;
+        const auto bands = (size_t) ((pixels.getHeight() + bandRows - 1) / bandRows);
+        drawn.assign (bands, false);
+        plateUnder.assign (bands, 0);
+    }
+
+    // The body in the picture's pixels, rounded inward.
     juce::Rectangle<int> body;
 
     if (bodyInset.has_value())
     {
-        const auto b = control.getLocalBounds().reduced (*bodyInset).toFloat() * scale;
+        const auto b = control.getLocalBounds().reduced (*bodyInset).toFloat().transformedBy (toPicture);
         body = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (b.getX()), (int) std::ceil (b.getY()),
                                                          (int) std::floor (b.getRight()), (int) std::floor (b.getBottom()));
     }
 
-    // The plate as it is now under the control, over the window's background.
+    // Only the bands this paint shows are brought up to date.
+    const auto shown = devicePixels::cover (g.getClipBounds().toFloat().transformedBy (toPicture))
+                           .getIntersection (picture.getBounds());
+
+    if (! shown.isEmpty())
     {
-        juce::Graphics under (*scratch);
-        under.reduceClipRegion (size);
-        under.excludeClipRegion (body);
-        under.fillAll (ui::palette::background);
-        under.addTransform (juce::AffineTransform::translation ((float) -control.getX(), (float) -control.getY()).scaled (scale));
-        paintPlate (under);
+        juce::Image under (juce::Image::RGB, picture.getWidth(), bandRows, false, juce::SoftwareImageType());
+
+        for (int band = shown.getY() / bandRows; band * bandRows < shown.getBottom(); ++band)
+            drawBand (picture, under, band, body);
     }
 
-    const auto plateNow = fingerprint (*scratch, size, body);
+    devicePixels::drawAt (g, *device, picture, pixels.getPosition());
+}
 
-    if (! valid || picture.getBounds() != size || plateNow != plateUnder)
+void PictureOverPlate::drawBand (juce::Image& picture, juce::Image& under, int band, juce::Rectangle<int> body)
+{
+    const auto top = band * bandRows;
+    const juce::Rectangle<int> rows (0, top, picture.getWidth(), juce::jmin (bandRows, picture.getHeight() - top));
+    const auto rowsInUnder = rows.withY (0);
+    const auto bodyInUnder = body.translated (0, -top);
+
+    // The plate as it is now under the band, over the window's background.
     {
-        picture = scratch->getClippedImage (size).createCopy();
-        plateUnder = plateNow;
-        valid = true;
-
-        // The body's pixels in the scratch image are another control's: the
-        // control covers them, but a known background keeps a slip visible.
-        juce::Graphics over (picture);
-        over.setColour (ui::palette::background);
-        over.fillRect (body);
-        over.addTransform (juce::AffineTransform::scale (scale));
-        control.paintEntireComponent (over, false);
+        juce::Graphics plateGraphics (under);
+        plateGraphics.reduceClipRegion (rowsInUnder);
+        plateGraphics.excludeClipRegion (bodyInUnder);
+        plateGraphics.fillAll (ui::palette::background);
+        plateGraphics.addTransform (juce::AffineTransform::translation ((float) -control.getX(), (float) -control.getY())
+                                        .followedBy (*placement)
+                                        .translated (0.0f, (float) -top));
+        paintPlate (plateGraphics);
     }
 
-    // Opaque pixels: the picture replaces what lies beneath, exactly.
-    const juce::Graphics::ScopedSaveState savedState (g);
-    g.setOpacity (1.0f);
-    g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale));
+    const auto plateNow = fingerprint (under, rowsInUnder, bodyInUnder);
+    const auto index = (size_t) band;
+
+    if (drawn[index] && plateNow == plateUnder[index])
+        return;
+
+    copyRows (under, 0, picture, top, rows.getHeight());
+    drawn[index] = true;
+    plateUnder[index] = plateNow;
+
+    // The body's pixels in the scratch image are another control's: the
+    // control covers them, but a known background keeps a slip visible.
+    juce::Graphics over (picture);
+    over.reduceClipRegion (rows);
+    over.setColour (ui::palette::background);
+    over.fillRect (body.getIntersection (rows));
+    over.addTransform (*placement);
+    // As the window clips the control to its bounds.
+    over.reduceClipRegion (control.getLocalBounds());
+    control.paintEntireComponent (over, false);
 }
 
 bool PictureOverPlate::invalidateAll()
 {
-    valid = false;
+    std::fill (drawn.begin(), drawn.end(), false);
     return true;
 }
 
-bool PictureOverPlate::invalidate (const juce::Rectangle<int>&)
+bool PictureOverPlate::invalidate (const juce::Rectangle<int>& area)
 {
-    valid = false;
+    if (! placement.has_value())
+        return true;
+
+    const auto rows = devicePixels::cover (area.toFloat().transformedBy (*placement));
+
+    for (int band = juce::jmax (0, rows.getY() / bandRows); band * bandRows < rows.getBottom() && band < (int) drawn.size(); ++band)
+        drawn[(size_t) band] = false;
+
     return true;
 }
 
 void PictureOverPlate::releaseResources()
 {
-    picture = {};
-    valid = false;
+    pictures.forget (key);
+    placement.reset();
+    drawn.clear();
+    plateUnder.clear();
 }
