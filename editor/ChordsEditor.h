@@ -118,6 +118,10 @@ public:
         /** Where a click reveals a hidden name: centred, scaled by fontSize. */
         juce::Rectangle<float> getRevealArea() const;
 
+        /** Where the progress bar and its glow can draw: a step of the bar
+            repaints this strip alone. */
+        juce::Rectangle<int> getProgressBarArea() const;
+
         juce::String name;
         float fontSize = 40.0f;
         bool current = false;
@@ -129,6 +133,10 @@ public:
         std::function<void()> onClick;
         std::function<void()> onPin;
         std::function<void()> onReveal;
+
+        /** Where the card keeps its body, the same from paint to paint (the
+            window's cache); without one it draws it afresh. */
+        PaintCache* paintCache = nullptr;
 
         /** The card's body is opaque inside corners of this radius. */
         static constexpr float cornerRadius = 10.0f;

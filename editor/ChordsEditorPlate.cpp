@@ -116,6 +116,9 @@ void ChordsEditor::keepPictures (bool keep)
     plate.paintCache = keep ? &plateCache : nullptr;
     monitorStrip.paintCache = keep ? &paintCache : nullptr;
 
+    for (auto* card : cards)
+        card->paintCache = keep ? &paintCache : nullptr;
+
     for (auto* control : plate.getChildren())
     {
         // The cards' and the monitor strip's bodies are opaque inside their rounded corners.

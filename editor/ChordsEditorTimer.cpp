@@ -85,7 +85,7 @@ void ChordsEditor::timerCallback()
         else if (current && std::abs (card.progress - progress) > progressStep)
         {
             card.progress = progress;
-            card.repaint();
+            card.repaint (card.getProgressBarArea());
         }
     }
 

@@ -52,14 +52,15 @@ namespace
         return hash;
     }
 
-    void copyRows (const juce::Image& from, int fromY, juce::Image& to, int toY, int rows)
+    void copyPixels (const juce::Image& from, juce::Point<int> fromPosition, juce::Image& to, juce::Rectangle<int> area)
     {
         const juce::Image::BitmapData source (from, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData target (to, juce::Image::BitmapData::writeOnly);
 
-        for (int row = 0; row < rows; ++row)
-            std::memcpy (target.getLinePointer (toY + row), source.getLinePointer (fromY + row),
-                         (size_t) (target.width * target.pixelStride));
+        for (int row = 0; row < area.getHeight(); ++row)
+            std::memcpy (target.getPixelPointer (area.getX(), area.getY() + row),
+                         source.getPixelPointer (fromPosition.x, fromPosition.y + row),
+                         (size_t) (area.getWidth() * target.pixelStride));
     }
 
     bool sameTransform (const juce::AffineTransform& a, const juce::AffineTransform& b)
@@ -115,9 +116,10 @@ void PictureOverPlate::paint (juce::Graphics& g)
     if (made || ! placement.has_value() || ! sameTransform (*placement, toPicture))
     {
         placement = toPicture;
-        const auto bands = (size_t) ((pixels.getHeight() + bandRows - 1) / bandRows);
-        drawn.assign (bands, false);
-        plateUnder.assign (bands, 0);
+        tileColumns = (pixels.getWidth() + tileWidth - 1) / tileWidth;
+        const auto tiles = (size_t) (tileColumns * ((pixels.getHeight() + tileHeight - 1) / tileHeight));
+        drawn.assign (tiles, false);
+        plateUnder.assign (tiles, 0);
     }
 
     // The body in the picture's pixels, rounded inward.
@@ -130,56 +132,73 @@ void PictureOverPlate::paint (juce::Graphics& g)
                                                          (int) std::floor (b.getRight()), (int) std::floor (b.getBottom()));
     }
 
-    // Only the bands this paint shows are brought up to date.
+    // Only the tiles this paint shows are brought up to date.
     const auto shown = devicePixels::cover (g.getClipBounds().toFloat().transformedBy (toPicture))
                            .getIntersection (picture.getBounds());
 
     if (! shown.isEmpty())
-    {
-        juce::Image under (juce::Image::RGB, picture.getWidth(), bandRows, false, juce::SoftwareImageType());
-
-        for (int band = shown.getY() / bandRows; band * bandRows < shown.getBottom(); ++band)
-            drawBand (picture, under, band, body);
-    }
+        bringUpToDate (picture, shown, body);
 
     devicePixels::drawAt (g, *device, picture, pixels.getPosition());
 }
 
-void PictureOverPlate::drawBand (juce::Image& picture, juce::Image& under, int band, juce::Rectangle<int> body)
+void PictureOverPlate::bringUpToDate (juce::Image& picture, juce::Rectangle<int> shown, juce::Rectangle<int> body)
 {
-    const auto top = band * bandRows;
-    const juce::Rectangle<int> rows (0, top, picture.getWidth(), juce::jmin (bandRows, picture.getHeight() - top));
-    const auto rowsInUnder = rows.withY (0);
-    const auto bodyInUnder = body.translated (0, -top);
+    const auto firstColumn = shown.getX() / tileWidth, lastColumn = (shown.getRight() - 1) / tileWidth;
+    const auto firstRow = shown.getY() / tileHeight, lastRow = (shown.getBottom() - 1) / tileHeight;
+    const auto area = juce::Rectangle<int>::leftTopRightBottom (firstColumn * tileWidth, firstRow * tileHeight,
+                                                                (lastColumn + 1) * tileWidth, (lastRow + 1) * tileHeight)
+                          .getIntersection (picture.getBounds());
 
-    // The plate as it is now under the band, over the window's background.
+    // The plate as it is now under those tiles, over the window's background.
+    juce::Image under (juce::Image::RGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+    const auto bodyInUnder = body - area.getPosition();
+
     {
         juce::Graphics plateGraphics (under);
-        plateGraphics.reduceClipRegion (rowsInUnder);
         plateGraphics.excludeClipRegion (bodyInUnder);
         plateGraphics.fillAll (ui::palette::background);
         plateGraphics.addTransform (juce::AffineTransform::translation ((float) -control.getX(), (float) -control.getY())
                                         .followedBy (*placement)
-                                        .translated (0.0f, (float) -top));
+                                        .translated ((float) -area.getX(), (float) -area.getY()));
         paintPlate (plateGraphics);
     }
 
-    const auto plateNow = fingerprint (under, rowsInUnder, bodyInUnder);
-    const auto index = (size_t) band;
+    // The tiles whose plate changed, or that the control asked to repaint,
+    // take the plate as it is now.
+    juce::RectangleList<int> redraw;
 
-    if (drawn[index] && plateNow == plateUnder[index])
+    for (int row = firstRow; row <= lastRow; ++row)
+    {
+        for (int column = firstColumn; column <= lastColumn; ++column)
+        {
+            const auto tile = juce::Rectangle<int> (column * tileWidth, row * tileHeight, tileWidth, tileHeight)
+                                  .getIntersection (picture.getBounds());
+            const auto plateNow = fingerprint (under, tile - area.getPosition(), bodyInUnder);
+            const auto index = (size_t) (row * tileColumns + column);
+
+            if (drawn[index] && plateNow == plateUnder[index])
+                continue;
+
+            copyPixels (under, tile.getPosition() - area.getPosition(), picture, tile);
+            drawn[index] = true;
+            plateUnder[index] = plateNow;
+            redraw.add (tile);
+        }
+    }
+
+    if (redraw.isEmpty())
         return;
 
-    copyRows (under, 0, picture, top, rows.getHeight());
-    drawn[index] = true;
-    plateUnder[index] = plateNow;
+    // A clip of many tiles makes every fill and image cost more than the tiles save.
+    redraw.consolidate();
 
     // The body's pixels in the scratch image are another control's: the
     // control covers them, but a known background keeps a slip visible.
     juce::Graphics over (picture);
-    over.reduceClipRegion (rows);
+    over.reduceClipRegion (redraw);
     over.setColour (ui::palette::background);
-    over.fillRect (body.getIntersection (rows));
+    over.fillRect (body);
     over.addTransform (*placement);
     // As the window clips the control to its bounds.
     over.reduceClipRegion (control.getLocalBounds());
@@ -194,13 +213,15 @@ bool PictureOverPlate::invalidateAll()
 
 bool PictureOverPlate::invalidate (const juce::Rectangle<int>& area)
 {
-    if (! placement.has_value())
+    if (! placement.has_value() || tileColumns == 0)
         return true;
 
-    const auto rows = devicePixels::cover (area.toFloat().transformedBy (*placement));
+    const auto rows = (int) drawn.size() / tileColumns;
+    const auto pixels = devicePixels::cover (area.toFloat().transformedBy (*placement));
 
-    for (int band = juce::jmax (0, rows.getY() / bandRows); band * bandRows < rows.getBottom() && band < (int) drawn.size(); ++band)
-        drawn[(size_t) band] = false;
+    for (int row = juce::jmax (0, pixels.getY() / tileHeight); row < rows && row * tileHeight < pixels.getBottom(); ++row)
+        for (int column = juce::jmax (0, pixels.getX() / tileWidth); column < tileColumns && column * tileWidth < pixels.getRight(); ++column)
+            drawn[(size_t) (row * tileColumns + column)] = false;
 
     return true;
 }

@@ -12,12 +12,13 @@
     repaint of the window draws the control by copying opaque pixels, exactly
     as the plate and the control would draw there.
 
-    The picture is kept in bands of rows. On every paint the plate is drawn
-    again under each band the paint shows into a small scratch image (which is
-    cheap: the plate keeps its own pictures); a band of the control is drawn
-    afresh only when the control asked for a repaint there or when the plate
-    beneath it changed. So a control that repaints a strip of itself is drawn
-    again in that strip alone. The pictures live in a paint cache, within its
+    The picture is kept in tiles. On every paint the plate is drawn again
+    under the tiles the paint shows into a scratch image (which is cheap: the
+    plate keeps its own pictures); a tile of the control is drawn afresh only
+    when the control asked for a repaint there or when the plate beneath it
+    changed. So a control that repaints a strip of itself is drawn again in
+    that strip alone, and a glow that reaches over a control's edge costs the
+    tiles along that edge. The pictures live in a paint cache, within its
     budget, and follow the window's size and pixel grid; where the grid is not
     known the control is drawn directly over the plate. The control must be
     marked opaque while it has one of these, so the window leaves the plate
@@ -39,12 +40,12 @@ public:
     bool invalidate (const juce::Rectangle<int>& area) override;
     void releaseResources() override;
 
-    /** Rows of the picture in one band. */
-    static constexpr int bandRows = 32;
+    /** The size of a tile in the picture's pixels. */
+    static constexpr int tileWidth = 64, tileHeight = 32;
 
 private:
     void paintDirectly (juce::Graphics& g);
-    void drawBand (juce::Image& picture, juce::Image& under, int band, juce::Rectangle<int> body);
+    void bringUpToDate (juce::Image& picture, juce::Rectangle<int> shown, juce::Rectangle<int> body);
 
     juce::Component& control;
     PaintPlate paintPlate;
@@ -53,8 +54,10 @@ private:
     const juce::String key;             // the picture's name in the cache
 
     // The kept picture: where the control's coordinates land in it, and for
-    // each band whether it holds the control as drawn now, over which plate.
+    // each tile (row by row) whether it holds the control as drawn now, over
+    // which plate.
     std::optional<juce::AffineTransform> placement;
+    int tileColumns = 0;
     std::vector<bool> drawn;
     std::vector<juce::uint64> plateUnder;
 };

@@ -594,6 +594,7 @@ TEST (PlatePainter, WhatTheWindowKeepsBetweenPaintsLooksLikeEverythingDrawnAfres
         // the Roll flash and a card's glow reach their neighbours.
         e.rollButton.getProperties().set ("litAmt", 0.5);
         e.cards[1]->pendingSwap = ! e.cards[1]->pendingSwap;
+        e.cards[1]->repaint();
         const auto kept = paintWindow (e);
 
         // Through a resize and back: what depends on the size is made again.
@@ -690,6 +691,7 @@ TEST (PlatePainter, AtEveryDisplayScaleWhatTheWindowKeepsLooksLikeEverythingDraw
         // The plate changes under the controls while they stay as they were.
         e.rollButton.getProperties().set ("litAmt", 0.5);
         e.cards[1]->pendingSwap = ! e.cards[1]->pendingSwap;
+        e.cards[1]->repaint();
         const auto kept = paintWindowAt (e, scale);
 
         e.keepPictures (false);
