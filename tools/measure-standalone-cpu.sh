@@ -5,15 +5,21 @@
 # throw-away HOME.
 #
 # There is no sound card here, and ALSA's null device takes audio as fast as it
-# is written, so the audio callback would run flat out. Instead the audio goes
-# through ALSA's PulseAudio plug-in to a PulseAudio server of our own with a
-# null sink: the sink consumes samples on the system clock, so the callback
-# runs 44100 samples a second in blocks, as with a real sound card, and the
-# application's audio thread is paced the same way.
+# is written, so the audio callback would run flat out. The audio device here is
+# paced in real time instead, as a sound card is:
+# - pipe (the default): ALSA's file plug-in writes the stream (converted to
+#   16-bit stereo at 44.1 kHz) into a pipe of about 46 ms that a reader empties
+#   at 176,400 bytes a second, so a write blocks until the "card" has room, as
+#   with a sound card; no process of the sound system runs inside the
+#   application, as with ALSA on hardware.
+# - pulse (HARMONAUT_PACED_AUDIO=pulse): ALSA's PulseAudio plug-in to a
+#   PulseAudio server of our own with a null sink that consumes samples on the
+#   system clock, as on a desktop that plays through PulseAudio; the plug-in's
+#   client thread then runs inside the application too.
 #
 # Prints the share of one core over the measured time, from utime + stime in
 # /proc/<pid>/stat, and each thread's share.
-# Needs: Xvfb, pulseaudio, libasound2-plugins, xdotool (apt-get install them).
+# Needs: Xvfb, xdotool, python3; for pulse also pulseaudio and libasound2-plugins.
 # Usage: tools/measure-standalone-cpu.sh [SECONDS (default 60)] [-- APP_ARGS...]
 # HARMONAUT_APP overrides the application (default: the Release build in build/).
 set -euo pipefail
@@ -30,17 +36,20 @@ xwindow=build/tests/plugin/xwindow
 title="Virel Harmonaut"
 [ -x "$app" ] || { echo "no application at $app (tools/build.sh first)" >&2; exit 1; }
 [ -x "$xwindow" ] || { echo "no $xwindow (tools/build.sh first)" >&2; exit 1; }
-for tool in Xvfb pulseaudio xdotool; do
+audio=${HARMONAUT_PACED_AUDIO:-pipe}
+tools=(Xvfb xdotool python3)
+[ "$audio" = pulse ] && tools+=(pulseaudio)
+for tool in "${tools[@]}"; do
     command -v "$tool" > /dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
-[ -n "$(find /usr/lib -name 'libasound_module_pcm_pulse.so' -print -quit)" ] \
+[ "$audio" != pulse ] || [ -n "$(find /usr/lib -name 'libasound_module_pcm_pulse.so' -print -quit)" ] \
     || { echo "ALSA's PulseAudio plug-in is missing (libasound2-plugins)" >&2; exit 1; }
 
 work=$(mktemp -d)
-app_pid= xvfb_pid= pulse_pid=
+app_pid= xvfb_pid= audio_pid=
 cleanup() {
     [ -n "$app_pid" ] && { kill -9 "$app_pid"; wait "$app_pid"; } 2>/dev/null || true
-    [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
+    [ -n "$audio_pid" ] && kill "$audio_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -61,15 +70,43 @@ export DISPLAY=":$(head -n1 "$work/display")"
 "$xwindow" prepare
 
 # The paced audio device.
-export PULSE_SERVER="unix:$work/pulse.socket"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no --system=no \
-    -L "module-null-sink sink_name=paced rate=44100" \
-    -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse.socket" \
-    > "$work/pulse.log" 2>&1 &
-pulse_pid=$!
-for _ in $(seq 100); do [ -S "$work/pulse.socket" ] && break; sleep 0.1; done
-[ -S "$work/pulse.socket" ] || { cat "$work/pulse.log" >&2; fail "PulseAudio did not start"; }
-printf 'pcm.!default { type pulse }\nctl.!default { type pulse }\n' > "$HOME/.asoundrc"
+if [ "$audio" = pulse ]; then
+    export PULSE_SERVER="unix:$work/pulse.socket"
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no --system=no \
+        -L "module-null-sink sink_name=paced rate=44100" \
+        -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse.socket" \
+        > "$work/pulse.log" 2>&1 &
+    audio_pid=$!
+    for _ in $(seq 100); do [ -S "$work/pulse.socket" ] && break; sleep 0.1; done
+    [ -S "$work/pulse.socket" ] || { cat "$work/pulse.log" >&2; fail "PulseAudio did not start"; }
+    printf 'pcm.!default { type pulse }\nctl.!default { type pulse }\n' > "$HOME/.asoundrc"
+else
+    mkfifo "$work/card"
+    python3 - "$work/card" 176400 "$work/played" <<'PY' &
+import fcntl, os, sys, time
+path, rate, played = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+fcntl.fcntl(fd, 1031, 8192)            # F_SETPIPE_SZ: about 46 ms of audio
+fcntl.fcntl(fd, fcntl.F_SETFL, 0)
+start, taken = None, 0
+while True:
+    if start is not None:
+        time.sleep (max (0.0, start + taken / rate - time.monotonic()))
+    data = os.read(fd, rate // 100)     # 10 ms at a time, when it is due
+    if not data:
+        time.sleep(0.01)                # no writer yet, or between writers
+        continue
+    start = start if start is not None else time.monotonic()
+    taken += len(data)
+    with open(played + ".new", "w") as out:     # seconds of audio the card has played
+        out.write("%.3f\n" % (taken / rate))
+    os.replace(played + ".new", played)
+PY
+    audio_pid=$!
+    printf '%s\n' "pcm.card { type file slave.pcm \"null\" file \"$work/card\" format \"raw\" }" \
+        'pcm.!default { type plug slave { pcm "card" format S16_LE rate 44100 channels 2 } }' \
+        'ctl.!default { type hw card 0 }' > "$HOME/.asoundrc"
+fi
 
 "$app" "${app_args[@]}" > "$work/app.log" 2>&1 &
 app_pid=$!
@@ -95,6 +132,8 @@ for task in /proc/"$app_pid"/task/*; do
 done
 start_total=$(ticks /proc/"$app_pid"/stat)
 start_time=$(date +%s.%N)
+played() { local seconds; seconds=$(cat "$work/played" 2>/dev/null || true); echo "${seconds:-0}"; }
+start_played=$(played)
 
 sleep "$seconds"
 
@@ -112,6 +151,6 @@ for task in /proc/"$app_pid"/task/*; do
     printf 'thread %s (%s): %.2f %%\n' "$id" "${names[$id]}" "$(echo "100 * $used / $hz / $elapsed" | bc -l)"
 done | sort -t: -k2 -rn
 
-sink=$(pactl list short sink-inputs 2>/dev/null | wc -l)
-echo "audio streams on the paced sink: $sink"
+echo "paced audio device: $audio"
+[ "$audio" = pulse ] || printf 'audio played: %.1f s in %.1f s\n' "$(echo "$(played) - $start_played" | bc -l)" "$elapsed"
 printf 'standalone_playing_cpu: %.2f %%\n' "$(echo "100 * ($end_total - $start_total) / $hz / $elapsed" | bc -l)"
