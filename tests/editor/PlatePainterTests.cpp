@@ -706,3 +706,30 @@ TEST (PlatePainter, AtEveryDisplayScaleWhatTheWindowKeepsLooksLikeEverythingDraw
         EXPECT_LE (pixelsOffBy (kept, afresh, 8), 16);
     }
 }
+
+TEST (PlatePainter, TheControlsPicturesAreCountedInTheirBudgetAndShrinkWithTheWindow)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    rig.tick();
+    const auto keptAt = [&] (int width, int height)
+    {
+        e.setSize (width, height);
+        paintWindow (e);
+        return e.controlPictures.getBytes();
+    };
+
+    // Every control's picture at the largest size fits the budget: eight cards
+    // of 497 × 1906 pixels hold most of it.
+    const auto largest = keptAt (4096, 2400);
+    EXPECT_GT (largest, (size_t) 8 * 497 * 1906 * 3);
+    EXPECT_LE (largest, ChordsEditor::controlPicturesBytes);
+
+    // Back at the first size, each picture is made again at its new size.
+    const auto first = keptAt (1000, 726);
+    EXPECT_LT (first, largest / 8);
+
+    // Without kept pictures nothing is kept.
+    e.keepPictures (false);
+    EXPECT_EQ (e.controlPictures.getBytes(), (size_t) 0);
+}
