@@ -7,6 +7,7 @@
 // monitor with notes beyond both ends of its keyboard, and a long history.
 // Each figure comes with its "_uncached" twin, the window drawing everything
 // afresh; full paints also with "_after_resize", the first paint at a new size.
+// The tick figures are at the first size and, with "_4096x2400", the largest.
 
 #include "Timing.h"
 
@@ -104,6 +105,16 @@ namespace
             }
 
             return total * 1.0e6 / ticks;
+        }
+
+        /** The window at this size, painted whole once as its window would be. */
+        void setSize (int width, int height)
+        {
+            rig.editor->setSize (width, height);
+            rig.window->setSize (width, height);
+            image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+            juce::Graphics g (image);
+            rig.window->paintEntireComponent (g, true);
         }
 
         /** Plays until the next chord is this far off. */
@@ -206,8 +217,13 @@ int main()
     reportFullPaints (playing, 1000, 726);
     reportFullPaints (playing, 4096, 2400);
 
-    reportTicks ("window_tick_repaint_playing", playing, false);
-    reportTicks ("window_tick_repaint_playing_rolled", playing, true);
+    for (const auto& size : { juce::Point<int> (1000, 726), juce::Point<int> (4096, 2400) })
+    {
+        playing.setSize (size.x, size.y);
+        const auto suffix = size.x == 1000 ? juce::String() : "_" + juce::String (size.x) + "x" + juce::String (size.y);
+        reportTicks ("window_tick_repaint_playing" + suffix, playing, false);
+        reportTicks ("window_tick_repaint_playing_rolled" + suffix, playing, true);
+    }
 
     return 0;
 }

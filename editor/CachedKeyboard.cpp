@@ -1,4 +1,5 @@
 #include "CachedKeyboard.h"
+#include "DevicePixels.h"
 
 #include "ui/Keyboard.h"
 
@@ -83,6 +84,18 @@ void drawKeyboardCached (juce::Graphics& g, PaintCache& cache, const KeyboardBac
                          juce::Rectangle<float> area, int lowestNote, int highestNote,
                          const std::function<float (int)>& noteLevel, juce::Colour litColour)
 {
+    // A lit white key is put back over the case within its columns of pixels,
+    // which meet its neighbours on the window's pixel edges only at a whole
+    // scale: at 125 % or 150 % the keyboard is drawn directly.
+    const auto device = devicePixels::getTransform (g);
+
+    if (! device.has_value() || ! devicePixels::keepsWholePixels (*device))
+    {
+        background.draw (g);
+        ui::drawKeyboard (g, area, lowestNote, highestNote, noteLevel, litColour);
+        return;
+    }
+
     const Layout layout (area, lowestNote, highestNote);
     const auto layoutKey = "keyboard " + area.toString() + " " + juce::String (lowestNote) + "-" + juce::String (highestNote);
     const auto caseKey = background.key + " " + layoutKey + " case";

@@ -40,6 +40,15 @@ namespace
         g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), cardCorner, 1.0f);
     }
 
+    constexpr int nameGlowRadius = 7, barGlowRadius = 5;
+
+    juce::Path progressBar (float width, float height, float progress)
+    {
+        juce::Path bar;
+        bar.addRoundedRectangle (8.0f, height - 7.0f, juce::jmax (width - 16.0f, 0.0f) * juce::jmin (1.0f, progress), 3.0f, 1.5f);
+        return bar;
+    }
+
     // The hidden-name symbol: an eye with its pupil, struck through.
     void drawEye (juce::Graphics& g, juce::Point<float> centre, float fontSize, juce::Colour colour, bool glowing)
     {
@@ -98,6 +107,15 @@ juce::Rectangle<float> ChordsEditor::ChordCard::getRevealArea() const
     return juce::Rectangle<float> (width, height).withCentre (getLocalBounds().toFloat().getCentre());
 }
 
+juce::Rectangle<int> ChordsEditor::ChordCard::getProgressBarArea() const
+{
+    // The card's whole width: an edge of the repaint through the ring would
+    // round its pixels there differently.
+    const auto full = progressBar ((float) getWidth(), (float) getHeight(), 1.0f);
+    const auto reach = ui::getGlowArea (full, barGlowRadius).getUnion (full.getBounds().getSmallestIntegerContainer());
+    return getLocalBounds().withTop (juce::jmax (0, reach.getY()));
+}
+
 void ChordsEditor::ChordCard::mouseUp (const juce::MouseEvent& event)
 {
     if (event.mouseWasDraggedSinceMouseDown())
@@ -133,7 +151,13 @@ void ChordsEditor::ChordCard::paint (juce::Graphics& g)
     const auto highlighted = current || pendingSwap;
     const auto accent = pendingSwap ? ui::palette::accent : ui::palette::violet;
 
-    drawCardBody (g, bounds);
+    // The body fills the whole card three times over: on a large window it
+    // costs more than all the rest.
+    if (paintCache != nullptr)
+        paintCache->drawPicture (g, "card body " + juce::String (getWidth()) + "x" + juce::String (getHeight()),
+                                 getLocalBounds(), [bounds] (juce::Graphics& picture) { drawCardBody (picture, bounds); });
+    else
+        drawCardBody (g, bounds);
 
     if (highlighted)
     {
@@ -141,33 +165,50 @@ void ChordsEditor::ChordCard::paint (juce::Graphics& g)
         g.drawRoundedRectangle (1.2f, 1.2f, juce::jmax (w - 2.4f, 0.0f), juce::jmax (h - 2.4f, 0.0f), 9.0f, 1.6f);
     }
 
-    if (earHidden)
-    {
-        drawEye (g, bounds.getCentre(), fontSize,
-                 highlighted ? accent.brighter (0.15f).withAlpha (0.92f) : mutedViolet().withAlpha (0.78f),
-                 highlighted);
-    }
-    else
-    {
-        g.setFont (ui::fontOfHeight (fontSize, true));
+    // The name's line (or the eye) and its glow: a repaint of the progress bar
+    // alone leaves them as they are.
+    const auto nameReach = 0.75f * fontSize + (float) nameGlowRadius + 2.0f;
+    const auto nameRows = getLocalBounds().withTop ((int) (h / 2.0f - nameReach))
+                                          .withBottom ((int) std::ceil (h / 2.0f + nameReach));
 
-        if (highlighted)
+    if (g.clipRegionIntersects (nameRows))
+    {
+        // JUCE blends a glow through a table as tall as the clip: keep the
+        // clip to the rows the glow can reach.
+        const juce::Graphics::ScopedSaveState savedState (g);
+        g.reduceClipRegion (nameRows);
+
+        if (earHidden)
         {
-            ui::drawGlowingText (g, name, getLocalBounds(), juce::Justification::centred, accent.brighter (0.35f), 7);
+            drawEye (g, bounds.getCentre(), fontSize,
+                     highlighted ? accent.brighter (0.15f).withAlpha (0.92f) : mutedViolet().withAlpha (0.78f),
+                     highlighted);
         }
         else
         {
-            g.setColour (mutedViolet());
-            g.drawText (name, bounds, juce::Justification::centred, true);
+            g.setFont (ui::fontOfHeight (fontSize, true));
+
+            if (highlighted)
+            {
+                ui::drawGlowingText (g, name, getLocalBounds(), juce::Justification::centred, accent.brighter (0.35f), nameGlowRadius);
+            }
+            else
+            {
+                g.setColour (mutedViolet());
+                g.drawText (name, bounds, juce::Justification::centred, true);
+            }
         }
     }
 
     // The bar stays violet on a pending-swap card: it tracks the chord that sounds.
-    if (current && progress > 0.0f)
+    const auto barArea = getProgressBarArea();
+
+    if (current && progress > 0.0f && g.clipRegionIntersects (barArea))
     {
-        juce::Path bar;
-        bar.addRoundedRectangle (8.0f, h - 7.0f, juce::jmax (w - 16.0f, 0.0f) * juce::jmin (1.0f, progress), 3.0f, 1.5f);
-        ui::drawGlow (g, bar, ui::palette::violet.withAlpha (0.8f), 5);
+        const juce::Graphics::ScopedSaveState savedState (g);
+        g.reduceClipRegion (barArea);
+        const auto bar = progressBar (w, h, progress);
+        ui::drawGlow (g, bar, ui::palette::violet.withAlpha (0.8f), barGlowRadius);
         g.setColour (ui::palette::violet.brighter (0.15f));
         g.fillPath (bar);
     }

@@ -181,6 +181,9 @@ ChordsEditor::~ChordsEditor()
 {
     stopTimer();
 
+    // The controls' pictures live in a cache that goes before the controls.
+    keepPictures (false);
+
     if (shellWindow != nullptr)
         shellWindow->removeKeyListener (&windowKeys);
 }

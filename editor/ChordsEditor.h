@@ -120,6 +120,10 @@ public:
         /** Where a click reveals a hidden name: centred, scaled by fontSize. */
         juce::Rectangle<float> getRevealArea() const;
 
+        /** Where the progress bar and its glow can draw: a step of the bar
+            repaints this strip alone. */
+        juce::Rectangle<int> getProgressBarArea() const;
+
         juce::String name;
         float fontSize = 40.0f;
         bool current = false;
@@ -131,6 +135,10 @@ public:
         std::function<void()> onClick;
         std::function<void()> onPin;
         std::function<void()> onReveal;
+
+        /** Where the card keeps its body, the same from paint to paint (the
+            window's cache); without one it draws it afresh. */
+        PaintCache* paintCache = nullptr;
 
         /** The card's body is opaque inside corners of this radius. */
         static constexpr float cornerRadius = 10.0f;
@@ -235,6 +243,9 @@ public:
         largest size), and the blurred glows of buttons and cards. */
     PaintCache plateCache { plateCacheBytes };
 
+    /** The controls' pictures over the plate (about 24 MB at the largest size). */
+    PaintCache controlPictures { controlPicturesBytes };
+
     HistoryTicker historyTicker;
     MonitorStrip monitorStrip;
     juce::OwnedArray<ChordCard> cards;
@@ -271,6 +282,10 @@ public:
 
     /** Room for the plate's face at the largest window size and its glows. */
     static constexpr size_t plateCacheBytes = 64 * 1024 * 1024;
+
+    /** Room for every control's picture at the largest window size; on a denser
+        display the least recently painted ones are drawn again when next shown. */
+    static constexpr size_t controlPicturesBytes = 32 * 1024 * 1024;
 
     /** The product's name on the maker's web server: its pages and its update entry. */
     static constexpr const char* productSlug = "harmonaut";

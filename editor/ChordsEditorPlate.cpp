@@ -116,7 +116,8 @@ void ChordsEditor::keepPictures (bool keep)
     plate.paintCache = keep ? &plateCache : nullptr;
     monitorStrip.paintCache = keep ? &paintCache : nullptr;
 
-    const auto scratch = std::make_shared<juce::Image>();
+    for (auto* card : cards)
+        card->paintCache = keep ? &paintCache : nullptr;
 
     for (auto* control : plate.getChildren())
     {
@@ -129,7 +130,7 @@ void ChordsEditor::keepPictures (bool keep)
             bodyInset = (int) MonitorStrip::cornerRadius;
 
         control->setCachedComponentImage (keep ? new PictureOverPlate (*control, [this] (juce::Graphics& g) { paintPlate (g); },
-                                                                       scratch, bodyInset)
+                                                                       controlPictures, bodyInset)
                                                : nullptr);
         control->setOpaque (keep);
     }

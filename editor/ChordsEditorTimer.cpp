@@ -101,7 +101,7 @@ void ChordsEditor::timerCallback()
         else if (current && std::abs (card.progress - progress) > progressStep)
         {
             card.progress = progress;
-            card.repaint();
+            card.repaint (card.getProgressBarArea());
         }
     }
 

@@ -1,5 +1,7 @@
 #include "PaintCache.h"
 
+#include "DevicePixels.h"
+
 namespace
 {
     size_t bytesOf (const juce::Image& image)
@@ -27,7 +29,12 @@ juce::Image PaintCache::find (const juce::String& key, const std::function<juce:
     auto image = make();
     bytes += bytesOf (image);
     entries[key] = { image, ++uses };
+    keepWithinBudget();
+    return image;
+}
 
+void PaintCache::keepWithinBudget()
+{
     // The newest picture always stays, even alone over the budget.
     while (bytes > byteBudget && entries.size() > 1)
     {
@@ -40,8 +47,29 @@ juce::Image PaintCache::find (const juce::String& key, const std::function<juce:
         bytes -= bytesOf (oldest->second.image);
         entries.erase (oldest);
     }
+}
 
-    return image;
+juce::Image PaintCache::getImage (const juce::String& key, int width, int height, juce::Image::PixelFormat format, bool& made)
+{
+    const auto found = entries.find (key);
+    made = found == entries.end() || found->second.image.getWidth() != width || found->second.image.getHeight() != height
+           || found->second.image.getFormat() != format;
+
+    if (made)
+        forget (key);
+
+    return find (key, [&] { return juce::Image (format, width, height, true, juce::SoftwareImageType()); });
+}
+
+void PaintCache::forget (const juce::String& key)
+{
+    const auto found = entries.find (key);
+
+    if (found == entries.end())
+        return;
+
+    bytes -= bytesOf (found->second.image);
+    entries.erase (found);
 }
 
 void PaintCache::drawPicture (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area, const Render& render)
@@ -60,24 +88,36 @@ void PaintCache::drawPicture (juce::Graphics& g, const juce::String& key, juce::
     if (area.isEmpty())
         return;
 
-    // Rendered at the display's pixel density, so a picture stays as sharp as direct drawing.
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto device = devicePixels::getTransform (g);
 
-    const auto picture = find (key + " @" + juce::String (scale), [&]
+    if (! device.has_value())
     {
-        const auto size = (area.toFloat() * scale).getSmallestIntegerContainer();
-        juce::Image image (format, juce::jmax (1, size.getWidth()), juce::jmax (1, size.getHeight()), true);
+        const juce::Graphics::ScopedSaveState savedState (g);
+        g.reduceClipRegion (area);
+        render (g);
+        return;
+    }
+
+    const auto pixels = devicePixels::pictureArea (area.toFloat().transformedBy (*device));
+
+    if (pixels.isEmpty())
+        return;
+
+    // Made at the window's scale and offset within a pixel, so copying it onto
+    // the window draws what render would draw there.
+    const auto picture = find (key + " @" + devicePixels::remainderKey (*device, area.getPosition().toFloat()), [&]
+    {
+        juce::Image image (format, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType());
         juce::Graphics imageGraphics (image);
-        imageGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()).scaled (scale));
+        imageGraphics.addTransform (device->translated ((float) -pixels.getX(), (float) -pixels.getY()));
         render (imageGraphics);
         return image;
     });
 
-    // JUCE draws images at the opacity of the current colour: a picture is drawn whole.
+    // What render drew beside the area on the way to an even pixel stays out.
     const juce::Graphics::ScopedSaveState savedState (g);
-    g.setOpacity (1.0f);
-    g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale)
-                                         .translated ((float) area.getX(), (float) area.getY()));
+    g.reduceClipRegion (area);
+    devicePixels::drawAt (g, *device, picture, pixels.getPosition());
 }
 
 void PaintCache::drawShadow (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area,

@@ -19,11 +19,13 @@ public:
     explicit PaintCache (size_t byteBudget = 32 * 1024 * 1024);
 
     /** Draws what render paints inside area (in g's coordinates). The first
-        draw of a key renders it into an image at the graphics' physical pixel
-        scale, later draws only draw that image, whole, whatever the opacity of
-        the graphics' current colour. Where render lays translucent
-        layers over each other, the picture may differ from drawing them directly
-        by one step per channel, as blending in 8 bits rounds differently. */
+        draw of a key renders it into an image on the window's pixel grid (at
+        its scale, and at the same offset within a pixel), later draws only copy
+        that image onto the window, whole, whatever the opacity of the graphics'
+        current colour. Where the grid is not known (another renderer, a
+        rotation), render draws directly. Where render lays translucent layers
+        over each other, the picture may differ from drawing them directly by one
+        step per channel, as blending in 8 bits rounds differently. */
     void drawPicture (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area, const Render& render);
 
     /** As drawPicture, for a render that covers every pixel of area with opaque
@@ -38,13 +40,26 @@ public:
     void drawShadow (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area,
                      const juce::DropShadow& shadow, const Render& renderShapes);
 
+    /** An image of this size and format kept under key for a caller that
+        draws into it and knows itself when its content is out of date; counted
+        in the budget like the pictures. made tells whether it is new (cleared):
+        none was kept, or the kept one had another size or format. */
+    juce::Image getImage (const juce::String& key, int width, int height, juce::Image::PixelFormat format, bool& made);
+
+    /** Drops what is kept under key. */
+    void forget (const juce::String& key);
+
     /** How many pictures are kept. */
     int size() const noexcept   { return (int) entries.size(); }
+
+    /** The bytes of the pictures kept. */
+    size_t getBytes() const noexcept   { return bytes; }
 
 private:
     void drawPicture (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area, const Render& render,
                       juce::Image::PixelFormat format);
     juce::Image find (const juce::String& key, const std::function<juce::Image()>& make);
+    void keepWithinBudget();
 
     struct Entry
     {

@@ -1,20 +1,28 @@
 #pragma once
 
+#include "PaintCache.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
+#include <vector>
 
 /** A control's last picture together with the plate beneath it, so that a
     repaint of the window draws the control by copying opaque pixels, exactly
     as the plate and the control would draw there.
 
-    On every paint the plate is drawn again under the control into a scratch
-    image (which is cheap: the plate keeps its own pictures); the control is
-    drawn afresh only when it asked for a repaint or when the plate beneath it
-    changed. The control must be marked opaque while it has one of these, so
-    the window leaves the plate under it to the picture. Message thread only. */
+    The picture is kept in tiles. On every paint the plate is drawn again
+    under the tiles the paint shows into a scratch image (which is cheap: the
+    plate keeps its own pictures); a tile of the control is drawn afresh only
+    when the control asked for a repaint there or when the plate beneath it
+    changed. So a control that repaints a strip of itself is drawn again in
+    that strip alone, and a glow that reaches over a control's edge costs the
+    tiles along that edge. The pictures live in a paint cache, within its
+    budget, and follow the window's size and pixel grid; where the grid is not
+    known the control is drawn directly over the plate. The control must be
+    marked opaque while it has one of these, so the window leaves the plate
+    under it to the picture. Message thread only. */
 class PictureOverPlate : public juce::CachedComponentImage
 {
 public:
@@ -23,20 +31,33 @@ public:
 
     /** bodyInset: for a control whose body is opaque inside its edges less
         this inset, the plate is neither drawn nor compared there. */
-    PictureOverPlate (juce::Component& control, PaintPlate paintPlate, std::shared_ptr<juce::Image> scratch,
+    PictureOverPlate (juce::Component& control, PaintPlate paintPlate, PaintCache& pictures,
                       std::optional<int> bodyInset = {});
+    ~PictureOverPlate() override;
 
     void paint (juce::Graphics& g) override;
     bool invalidateAll() override;
     bool invalidate (const juce::Rectangle<int>& area) override;
     void releaseResources() override;
 
+    /** The size of a tile in the picture's pixels. */
+    static constexpr int tileWidth = 64, tileHeight = 32;
+
 private:
+    void paintDirectly (juce::Graphics& g);
+    void bringUpToDate (juce::Image& picture, juce::Rectangle<int> shown, juce::Rectangle<int> body);
+
     juce::Component& control;
     PaintPlate paintPlate;
-    std::shared_ptr<juce::Image> scratch;   // shared by the controls of one plate
+    PaintCache& pictures;
     std::optional<int> bodyInset;
-    juce::Image picture;
-    juce::uint64 plateUnder = 0;
-    bool valid = false;
+    const juce::String key;             // the picture's name in the cache
+
+    // The kept picture: where the control's coordinates land in it, and for
+    // each tile (row by row) whether it holds the control as drawn now, over
+    // which plate.
+    std::optional<juce::AffineTransform> placement;
+    int tileColumns = 0;
+    std::vector<bool> drawn;
+    std::vector<juce::uint64> plateUnder;
 };

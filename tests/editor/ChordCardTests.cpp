@@ -184,3 +184,41 @@ TEST (ChordCard, AHiddenNameShowsTheEyeWhateverTheName)
     const auto empty = paintOf (card.card);
     EXPECT_FALSE (isViolet (empty.getPixelAt (cardWidth / 2, cardHeight / 2)));
 }
+
+TEST (ChordCard, AStepOfTheProgressBarRepaintsItsStripAsAWholePaintDrawsIt)
+{
+    struct Case { const char* name; bool pendingSwap, earHidden, pinned; int width, height; };
+    const Case cases[] = {
+        { "glowing name", false, false, true, cardWidth, cardHeight },
+        { "pending swap", true, false, false, cardWidth, cardHeight },
+        { "hidden name", false, true, false, cardWidth, cardHeight },
+        { "one card on the widest window, shortest", false, false, false, 4060, 96 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Card card;
+        card.card.setSize (c.width, c.height);
+        card.card.current = true;
+        card.card.pendingSwap = c.pendingSwap;
+        card.card.earHidden = c.earHidden;
+        card.card.pinned = c.pinned;
+        card.card.fontSize = 0.42f * (float) c.height;
+        card.card.progress = 0.3f;
+        auto stepped = paintOf (card.card);
+
+        // The next step painted over the last one within the strip alone.
+        card.card.progress = 0.6f;
+        const auto strip = card.card.getProgressBarArea();
+        {
+            juce::Graphics g (stepped);
+            g.reduceClipRegion (strip);
+            g.fillAll (juce::Colour (0xff000000));
+            card.card.paintEntireComponent (g, false);
+        }
+
+        EXPECT_TRUE (testing_ui::sameImages (stepped, paintOf (card.card)));
+        EXPECT_GE (strip.getY(), c.height - 16);
+    }
+}

@@ -256,10 +256,18 @@ TEST (ChordsEditorTimer, TheSoundingCardAndItsProgressFollowThePlayback)
     EXPECT_TRUE (rig.window->wasRepainted (e.cards[0]->getBounds().expanded (24)));
     EXPECT_TRUE (rig.window->wasRepainted (e.cards[1]->getBounds().expanded (24)));
 
-    // Progress moves the bar; a move of less than 0.005 is not worth a repaint.
+    // Progress moves the bar, and repaints the bar's strip alone; a move of
+    // less than 0.005 is not worth a repaint.
     rig.rig.render (4096);
+    rig.window->repainted.clear();
     rig.tick();
     EXPECT_EQ (e.cards[1]->progress, p.chordProgress.load());
+    const auto barStrip = e.cards[1]->getProgressBarArea() + e.cards[1]->getPosition();
+    EXPECT_TRUE (rig.window->wasRepainted (barStrip));
+    EXPECT_LT (barStrip.getHeight(), 20);
+
+    for (const auto& area : rig.window->repainted)
+        EXPECT_FALSE (area.intersects (e.cards[1]->getBounds().withHeight (e.cards[1]->getHeight() / 2)));
     rig.rig.render (64);
     rig.window->repainted.clear();
     rig.tick();

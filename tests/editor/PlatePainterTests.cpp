@@ -31,6 +31,35 @@ namespace
         return image;
     }
 
+    /** The whole window in one paint on a display at this scale. */
+    juce::Image paintWindowAt (ChordsEditor& editor, float scale)
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) editor.getWidth() * scale),
+                           juce::roundToInt ((float) editor.getHeight() * scale), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        editor.paintEntireComponent (g, true);
+        return image;
+    }
+
+    /** How many pixels of two images of one size differ by more than steps in any channel. */
+    int pixelsOffBy (const juce::Image& a, const juce::Image& b, int steps)
+    {
+        auto count = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+        {
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                count += juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                     std::abs (p.getBlue() - q.getBlue())) > steps ? 1 : 0;
+            }
+        }
+
+        return count;
+    }
+
     /** The window as its peer shows it after each control alone was repainted.
         A peer paints a repaint into an image whose origin is the repainted
         area's corner, and JUCE's gradients round a few steps differently by
@@ -567,6 +596,7 @@ TEST (PlatePainter, WhatTheWindowKeepsBetweenPaintsLooksLikeEverythingDrawnAfres
         // the Roll flash and a card's glow reach their neighbours.
         e.rollButton.getProperties().set ("litAmt", 0.5);
         e.cards[1]->pendingSwap = ! e.cards[1]->pendingSwap;
+        e.cards[1]->repaint();
         const auto kept = paintWindow (e);
 
         // Through a resize and back: what depends on the size is made again.
@@ -659,4 +689,73 @@ TEST (PlatePainter, TheLogosSmallLineReadsAtEveryDisplayScale)
 
         EXPECT_EQ (testing_ui::smallLineProblems (picture, placed * scale), "");
     }
+}
+
+TEST (PlatePainter, AtEveryDisplayScaleWhatTheWindowKeepsLooksLikeEverythingDrawnAfresh)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    auto& p = rig.processor();
+    p.setOutput ("synth");
+    p.autoRoll = true;
+    rig.tick();
+    rig.play();
+    clickCentre (e.rollButton);
+    rig.tick (2);
+    e.meterLevel = 0.6f;
+    // White and black keys lit side by side, and notes beyond both ends.
+    testing_views::setSoundingNotes (p, { 20, 47, 48, 49, 52, 55, 59, 60, 100 });
+    rig.tick();
+
+    // The scales JUCE gives a window on displays set to 125 % to 200 %.
+    for (const auto scale : { 1.25f, 1.5f, 1.75f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        e.keepPictures (true);
+        paintWindowAt (e, scale);
+
+        // The plate changes under the controls while they stay as they were.
+        e.rollButton.getProperties().set ("litAmt", 0.5);
+        e.cards[1]->pendingSwap = ! e.cards[1]->pendingSwap;
+        e.cards[1]->repaint();
+        const auto kept = paintWindowAt (e, scale);
+
+        e.keepPictures (false);
+        const auto afresh = paintWindowAt (e, scale);
+
+        // Nothing is resampled. JUCE itself draws a few edge pixels of the
+        // keyboard and the knobs some steps differently at another place in
+        // the image it draws into (the whole window drawn 52 × 930 pixels
+        // further on differs from itself in up to 160 pixels, by up to 31
+        // steps at 1.75), and pictures are made at other places than the window.
+        EXPECT_LE (largestDifference (kept, afresh), 32);
+        EXPECT_LE (pixelsOffBy (kept, afresh, 8), 16);
+    }
+}
+
+TEST (PlatePainter, TheControlsPicturesAreCountedInTheirBudgetAndShrinkWithTheWindow)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    rig.tick();
+    const auto keptAt = [&] (int width, int height)
+    {
+        e.setSize (width, height);
+        paintWindow (e);
+        return e.controlPictures.getBytes();
+    };
+
+    // Every control's picture at the largest size fits the budget: eight cards
+    // of 497 × 1906 pixels hold most of it.
+    const auto largest = keptAt (4096, 2400);
+    EXPECT_GT (largest, (size_t) 8 * 497 * 1906 * 3);
+    EXPECT_LE (largest, ChordsEditor::controlPicturesBytes);
+
+    // Back at the first size, each picture is made again at its new size.
+    const auto first = keptAt (1000, 726);
+    EXPECT_LT (first, largest / 8);
+
+    // Without kept pictures nothing is kept.
+    e.keepPictures (false);
+    EXPECT_EQ (e.controlPictures.getBytes(), (size_t) 0);
 }
