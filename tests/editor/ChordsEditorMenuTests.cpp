@@ -182,7 +182,7 @@ TEST_F (MainMenu, EveryUpdateCheckChosenGivesItsDialog)
     {
         SCOPED_TRACE (check);
         chooseFromMainMenu (*rig.editor, "Check for Updates...");
-        ASSERT_TRUE (waitUntil ([&] { return warnings().size() == 1; }, 15000));
+        ASSERT_TRUE (waitUntil ([&] { return warnings().size() == 1; }));
 
         for (auto* child : warnings().front()->getChildren())
             if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "Open")
