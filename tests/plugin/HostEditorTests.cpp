@@ -1,10 +1,12 @@
 #include "HostTestSupport.h"
 #include "support/DesktopWindows.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace
@@ -50,7 +52,7 @@ namespace
         {
             editor->setVisible (true);
             editor->addToDesktop (0);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+            testing_support::settle();
         }
 
         return editor;
@@ -88,20 +90,42 @@ TEST (HostedEditor, OpensAtItsSizeResizesWithinItsLimitsAndClosesWhilePlaying)
         {
             SCOPED_TRACE (asked.toString());
             editor->setSize (asked.getWidth(), asked.getHeight());
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            testing_support::settle();
             EXPECT_EQ (sizeOf (*editor), given);
         }
 
-        // The window's timer polls while the audio thread plays; then it closes.
+        // The window's timer polls while the audio thread plays a hundred blocks
+        // (each followed by a pause, so several of the timer's ticks); then it closes.
         const auto blocksBefore = audio.blocks.load();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-        EXPECT_GT (audio.blocks.load(), blocksBefore);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return audio.blocks >= blocksBefore + 100; }))
+            << "the host's audio thread stopped playing";
         editor.reset();
         EXPECT_EQ (plugin->instance->getActiveEditor(), nullptr);
     }
 }
 
 #if JUCE_LINUX
+namespace
+{
+    /** Takes an X screenshot of the whole screen into the file and reads one pixel of it. */
+    std::optional<juce::Colour> screenPixel (const juce::File& shot, juce::Point<int> where)
+    {
+        shot.deleteFile();
+        juce::ChildProcess import;
+
+        if (! import.start (juce::StringArray { "import", "-window", "root", shot.getFullPathName() })
+            || ! import.waitForProcessToFinish (testing_support::waitLimitMs))
+            return {};
+
+        const auto image = juce::ImageFileFormat::loadFrom (shot);
+
+        if (! image.isValid())
+            return {};
+
+        return image.getPixelAt (where.x, where.y);
+    }
+}
+
 // The hosted editor is a native child window, which only the X server can
 // show: an X screenshot of it while the host plays (written where the
 // HARMONAUT_EDITOR_SCREENSHOT variable says) must show the plate painted
@@ -120,20 +144,23 @@ TEST (HostedEditor, ShowsThePlateOnScreenWhilePlaying)
 
     auto editor = openEditor (*plugin);
     ASSERT_NE (editor, nullptr);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
 
+    // The window shows the screen's black beneath it until it first paints, and
+    // its light may first show the state from before the host's first block:
+    // the screen is read again until the light shows green.
     const juce::File shot (shotPath);
-    shot.deleteFile();
-    juce::ChildProcess import;
-    ASSERT_TRUE (import.start (juce::StringArray { "import", "-window", "root", shot.getFullPathName() }));
-    ASSERT_TRUE (import.waitForProcessToFinish (20000));
+    std::optional<juce::Colour> light;
+    const auto lightIsGreen = [&]
+    {
+        light = screenPixel (shot, editor->getScreenPosition() + juce::Point<int> (259, 28));
+        return light.has_value() && light->getGreen() > light->getRed() + 60 && light->getGreen() > light->getBlue() + 30;
+    };
 
-    const auto image = juce::ImageFileFormat::loadFrom (shot);
-    ASSERT_TRUE (image.isValid());
-    const auto light = editor->getScreenPosition() + juce::Point<int> (259, 28);
-    const auto c = image.getPixelAt (light.x, light.y);
-    EXPECT_GT (c.getGreen(), c.getRed() + 60) << c.toString();
-    EXPECT_GT (c.getGreen(), c.getBlue() + 30) << c.toString();
+    EXPECT_TRUE (testing_support::waitUntil (lightIsGreen))
+        << "the play light did not show green on the screen; "
+        << (! light.has_value() ? juce::String ("no screenshot could be taken")
+                                : *light == juce::Colours::black ? juce::String ("the window never painted there")
+                                                                 : "it shows " + light->toString());
 
     editor.reset();
 }
