@@ -16,6 +16,14 @@ ear_item=(1000 84)
 about_item=(1000 136)
 about_title="About Virel Harmonaut"
 
+# pick_from_menu X Y: clicks a menu item. JUCE ignores a click released within
+# a quarter second of its menu opening (it would be the release of the click
+# that opened the menu), a fixed time of its own that no screen shows.
+pick_from_menu() {
+    sleep 0.25
+    click_at "$1" "$2"
+}
+
 # await_change SHOT BEFORE X Y W H WHAT: waits for the area to change.
 await_change() { await "$1" "$7" differ "$2" "$1" "$3" "$4" "$5" "$6" 500; }
 
@@ -40,13 +48,13 @@ xdotool windowfocus --sync "$window"
 click_at "${menu_button[@]}"
 await_change menu start "${menu[@]}" "the menu to open"
 
-click_at "${ear_item[@]}"
+pick_from_menu "${ear_item[@]}"
 await ear "the ear workout mode to hide the chord names" names_hidden ear
 
 click_at "${menu_button[@]}"
 await menu-ticked "the menu to open again with its ear workout item ticked" ticked_menu_open menu-ticked
 
-click_at "${about_item[@]}"
+pick_from_menu "${about_item[@]}"
 about=
 wait_for "the about box to open" about_shown
 # A window that has just appeared shows what was beneath it until it paints.
