@@ -44,6 +44,7 @@ outlined() {
     [ $(( $(blue_over_red "$1" "${band[@]}") - unlit )) -ge 8 ]
 }
 
+# await_step SHOT STEP: waits for the step to outline its area.
 await_step() {
     local band
     read -ra band <<< "$(band_of "$2")"
