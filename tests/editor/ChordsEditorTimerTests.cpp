@@ -537,7 +537,7 @@ TEST (ChordsEditorTimer, ShortcutsActOnlyWithoutModifiersWhereTheyMust)
 
         // Space clicks the transport key, which acts on the message loop.
         if (c.key.getKeyCode() == KeyPress::spaceKey)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            testing_ui::settle();
 
         EXPECT_EQ (p.playing != playing, c.effect == Effect::transport);
         EXPECT_EQ (e.transportButton.getToggleState(), p.playing.load());

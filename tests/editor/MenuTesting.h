@@ -13,13 +13,8 @@
 
 namespace testing_editor
 {
+    using testing_ui::settle;
     using testing_ui::waitUntil;
-
-    /** Lets whatever was posted so far run. */
-    inline void settle()
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
 
     inline juce::AccessibilityRole roleOf (juce::Component& component)
     {
@@ -105,7 +100,10 @@ namespace testing_editor
     inline void chooseFromMainMenu (ChordsEditor& editor, const juce::String& item)
     {
         pickFromMainMenu (editor, item);
-        waitUntil ([] { return openMenu() == nullptr; });
+
+        if (! waitUntil ([] { return openMenu() == nullptr; }))
+            throw std::runtime_error ("the menu did not close");
+
         settle();
     }
 

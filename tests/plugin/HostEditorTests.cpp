@@ -1,5 +1,6 @@
 #include "HostTestSupport.h"
 #include "support/DesktopWindows.h"
+#include "support/Waiting.h"
 #include "ui/ComponentTesting.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace
@@ -53,7 +55,7 @@ namespace
         {
             editor->setVisible (true);
             editor->addToDesktop (0);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+            testing_support::settle();
         }
 
         return editor;
@@ -91,14 +93,15 @@ TEST (HostedEditor, OpensAtItsSizeResizesWithinItsLimitsAndClosesWhilePlaying)
         {
             SCOPED_TRACE (asked.toString());
             editor->setSize (asked.getWidth(), asked.getHeight());
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            testing_support::settle();
             EXPECT_EQ (sizeOf (*editor), given);
         }
 
-        // The window's timer polls while the audio thread plays; then it closes.
+        // The window's timer polls while the audio thread plays a hundred blocks
+        // (each followed by a pause, so several of the timer's ticks); then it closes.
         const auto blocksBefore = audio.blocks.load();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-        EXPECT_GT (audio.blocks.load(), blocksBefore);
+        EXPECT_TRUE (testing_support::waitUntil ([&] { return audio.blocks >= blocksBefore + 100; }))
+            << "the host's audio thread stopped playing";
         editor.reset();
         EXPECT_EQ (plugin->instance->getActiveEditor(), nullptr);
     }
@@ -128,7 +131,7 @@ namespace
         juce::ChildProcess import;
 
         if (! import.start (juce::StringArray { "import", "-window", "root", shot.getFullPathName() })
-            || ! import.waitForProcessToFinish (20000))
+            || ! import.waitForProcessToFinish (testing_support::waitLimitMs))
             return {};
 
         return juce::ImageFileFormat::loadFrom (shot);
@@ -153,13 +156,25 @@ TEST (HostedEditor, ShowsThePlateOnScreenWhilePlaying)
 
     auto editor = openEditor (*plugin);
     ASSERT_NE (editor, nullptr);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
 
-    const auto image = screenshot (shotPath);
-    ASSERT_TRUE (image.isValid());
-    const auto light = editor->getScreenPosition() + playLight;
-    const auto c = image.getPixelAt (light.x, light.y);
-    EXPECT_TRUE (isGreen (c)) << c.toString();
+    // The window shows the screen's black beneath it until it first paints, and
+    // its light may first show the state from before the host's first block:
+    // the screen is read again until the light shows green.
+    const juce::File shot (shotPath);
+    std::optional<juce::Colour> light;
+    const auto lightIsGreen = [&]
+    {
+        const auto image = screenshot (shot);
+        const auto at = editor->getScreenPosition() + playLight;
+        light = image.isValid() ? std::optional<juce::Colour> (image.getPixelAt (at.x, at.y)) : std::nullopt;
+        return light.has_value() && isGreen (*light);
+    };
+
+    EXPECT_TRUE (testing_support::waitUntil (lightIsGreen))
+        << "the play light did not show green on the screen; "
+        << (! light.has_value() ? juce::String ("no screenshot could be taken")
+                                : *light == juce::Colours::black ? juce::String ("the window never painted there")
+                                                                 : "it shows " + light->toString());
 
     editor.reset();
 }
@@ -210,7 +225,7 @@ namespace
         command.addArray (arguments);
         juce::ChildProcess xdotool;
         ASSERT_TRUE (xdotool.start (command));
-        ASSERT_TRUE (testing_ui::waitUntil ([&] { return ! xdotool.isRunning(); }, 20000));
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return ! xdotool.isRunning(); }));
         EXPECT_EQ (xdotool.getExitCode(), 0u) << command.joinIntoString (" ");
     }
 
@@ -260,11 +275,11 @@ TEST (HostedEditor, KeysTypedAfterAClickStayTheHosts)
     {
         clickAt (rollButton);
         juce::Image after;
-        const auto shown = testing_ui::waitUntil ([&]
+        const auto shown = testing_support::waitUntil ([&]
         {
             after = screenshot (shotFile);
             return after.isValid() && differingPixels (before, after, cardRow + origin) > 500;
-        }, 10000);
+        });
 
         before = after;
         return shown;
@@ -277,7 +292,7 @@ TEST (HostedEditor, KeysTypedAfterAClickStayTheHosts)
         SCOPED_TRACE (what);
         const auto opened = opener.pagesOpened() + (where == helpLink ? 1 : 0);
         clickAt (where);
-        ASSERT_TRUE (testing_ui::waitUntil ([&] { return opener.pagesOpened() == opened; }, 10000));
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return opener.pagesOpened() == opened; }));
 
         xInput ({ "key", "Return", "space" });
         ASSERT_TRUE (rollAndShow()) << "the Roll button did not roll";

@@ -2,6 +2,7 @@
 // starts with its defaults: four random chords of one bar, velocity 91.
 
 #include "HostTestSupport.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -178,10 +179,12 @@ TEST (HostedTransport, LoopOverTheSeriesCountsPassesAndRollsAfterTheSecond)
     }
 
     // With that count, the last chord of the second pass asked for a roll; the
-    // plug-in's timer makes it while the host plays on. The host's message loop
-    // runs meanwhile, as a DAW's does: on Windows the plug-in's timer messages
-    // arrive through it.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+    // plug-in's timer makes it while the host plays on, and the state it saves
+    // then holds the new series. The host's message loop runs meanwhile, as a
+    // DAW's does: on Windows the plug-in's timer messages arrive through it.
+    const auto stateBeforeRoll = plugin->getState();
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return plugin->getState() != stateBeforeRoll; }))
+        << "the plug-in's timer did not roll after the second pass";
 
     const auto thirdPass = play (*plugin, blocksPerPass, 0.0, 16.0);
     ASSERT_EQ (thirdPass.strikes.size(), 4u);

@@ -25,37 +25,46 @@ monitor=(30 532 940 82)
 lesson_file="$HOME/Virel/Virel.settings"
 
 # blue_over_red SHOT X Y W H: how much the area's blue mean exceeds its red, 0 to 100.
-blue_over_red() { echo $(( $(mean "$1" "$2" "$3" "$4" "$5" b) - $(mean "$1" "$2" "$3" "$4" "$5" r) )); }
+blue_over_red() {
+    convert "$(crop "$@")" -format "%[fx:round(100*mean.b)-round(100*mean.r)]" info:
+}
 
-# outlined SHOT STEP: the band above the step's area, where the outline runs,
-# is bluer than in the first step's shot, which outlines nothing.
-outlined() {
+# The band above a step's area, where its outline runs.
+band_of() {
     local x y w h
-    read -r x y w h <<< "${targets[$2 - 1]}"
-    local band=($(( x + 10 )) $(( y - 10 )) $(( w - 20 )) 4)
-    [ $(( $(blue_over_red "$1" "${band[@]}") - $(blue_over_red tour-1 "${band[@]}") )) -ge 8 ]
+    read -r x y w h <<< "${targets[$1 - 1]}"
+    echo $(( x + 10 )) $(( y - 10 )) $(( w - 20 )) 4
 }
 
-# await_step SHOT STEP: waits up to about 3 s for the step's outline.
-await_step() {
-    for _ in $(seq 30); do
-        shot "$1"
-        outlined "$1" "$2" && return 0
-        sleep 0.1
-    done
-    fail "step $2 does not outline its area ($1)"
+# outlined SHOT STEP: the band above the step's area is bluer than in the first
+# step's shot, which outlines nothing (its blueness there is $unlit).
+outlined() {
+    local band
+    read -ra band <<< "$(band_of "$2")"
+    [ $(( $(blue_over_red "$1" "${band[@]}") - unlit )) -ge 8 ]
 }
+
+# await_step SHOT STEP: waits for the step to outline its area.
+await_step() {
+    local band
+    read -ra band <<< "$(band_of "$2")"
+    unlit=$(blue_over_red tour-1 "${band[@]}")
+    await "$1" "step $2 to outline its area" outlined "$1" "$2"
+}
+
+# first_card SHOT: a centred card whose Next key is lit in the accent colour.
+first_card() { [ "$(blue_over_red "$1" 652 372 96 30)" -ge 30 ]; }
+
+lesson_marked_seen() {
+    nudge
+    grep -q '<VALUE name="tourSeen_chords" val="1"/>' "$lesson_file" 2>/dev/null
+}
+uncovered() { [ "$(mean "$1" "${monitor[@]}" intensity)" -gt 25 ]; }
 
 xdotool windowfocus --sync "$window"
 
-# The first step: a centred card whose Next key is lit in the accent colour,
-# over a dimmed window.
-for _ in $(seq 30); do
-    shot tour-1
-    [ "$(blue_over_red tour-1 652 372 96 30)" -ge 30 ] && break
-    sleep 0.1
-done
-[ "$(blue_over_red tour-1 652 372 96 30)" -ge 30 ] || fail "no walkthrough card in the middle of the window"
+# The first step, over a dimmed window.
+await tour-1 "the walkthrough's first card in the middle of the window" first_card tour-1
 [ "$(mean tour-1 "${monitor[@]}" intensity)" -lt 15 ] || fail "the window is not dimmed under the walkthrough"
 
 xdotool key Return
@@ -77,13 +86,5 @@ for step in 6 7 8 9; do
 done
 click_at 896 130     # Finish lesson, on the card below the "⋯" button
 
-for _ in $(seq 30); do
-    grep -q '<VALUE name="tourSeen_chords" val="1"/>' "$lesson_file" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q '<VALUE name="tourSeen_chords" val="1"/>' "$lesson_file" 2>/dev/null \
-    || fail "finishing the walkthrough did not mark it as seen"
-
-sleep 0.3
-shot finished
-[ "$(mean finished "${monitor[@]}" intensity)" -gt 25 ] || fail "the walkthrough still covers the window"
+wait_for "finishing the walkthrough to mark it as seen" lesson_marked_seen
+await finished "the window to show uncovered after the walkthrough" uncovered finished

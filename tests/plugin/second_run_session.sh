@@ -16,25 +16,28 @@ ear_item=(1000 84)
 about_item=(1000 136)
 about_title="About Virel Harmonaut"
 
-# names_differ SHOT: pixels that differ between neighbouring cards' faces,
-# which show their names, or all the same eye when the names are hidden.
-names_differ() {
-    local total=0 x
-    for x in 30 274 518; do
-        total=$(( total + $(compare -metric AE -fuzz 8% "$(crop "$1" $x 100 208 180)" \
-                                "$(crop "$1" $(( x + 244 )) 100 208 180)" null: 2>&1 || true) ))
-    done
-    echo $total
+# pick_from_menu X Y: clicks a menu item. JUCE ignores a click released within
+# a quarter second of its menu opening (it would be the release of the click
+# that opened the menu), a fixed time of its own that no screen shows.
+pick_from_menu() {
+    sleep 0.25
+    click_at "$1" "$2"
 }
 
-# await_change SHOT BEFORE X Y W H MESSAGE: waits up to about 3 s for the area to change.
-await_change() {
-    for _ in $(seq 30); do
-        shot "$1"
-        [ "$(differing_pixels "$2" "$1" "$3" "$4" "$5" "$6")" -gt 500 ] && return 0
-        sleep 0.1
-    done
-    fail "$7"
+# await_change SHOT BEFORE X Y W H WHAT: waits for the area to change.
+await_change() { await "$1" "$7" differ "$2" "$1" "$3" "$4" "$5" "$6" 500; }
+
+names_hidden() { [ "$(names_differ "$1")" -lt 150 ]; }
+# ticked_menu_open SHOT: the menu is open again, and its ear workout item now has a tick.
+ticked_menu_open() { differ ear "$1" "${menu[@]}" 500 && differ menu "$1" "${tick[@]}" 10; }
+about_shown() {
+    nudge
+    about=$("$xwindow" find "$about_title" || true)
+    [ -n "$about" ]
+}
+about_gone() {
+    nudge
+    ! "$xwindow" find "$about_title" > /dev/null
 }
 
 shot start
@@ -43,33 +46,22 @@ shot start
 
 xdotool windowfocus --sync "$window"
 click_at "${menu_button[@]}"
-await_change menu start "${menu[@]}" "the menu did not open"
+await_change menu start "${menu[@]}" "the menu to open"
 
-click_at "${ear_item[@]}"
-await_change ear start "${cards[@]}" "choosing the ear workout mode changed nothing"
-[ "$(names_differ ear)" -lt 150 ] || fail "the chord names still show in ear workout mode"
+pick_from_menu "${ear_item[@]}"
+await ear "the ear workout mode to hide the chord names" names_hidden ear
 
 click_at "${menu_button[@]}"
-await_change menu-ticked ear "${menu[@]}" "the menu did not open again"
-[ "$(differing_pixels menu menu-ticked "${tick[@]}")" -gt 10 ] || fail "the ear workout item is not ticked"
+await menu-ticked "the menu to open again with its ear workout item ticked" ticked_menu_open menu-ticked
 
-click_at "${about_item[@]}"
+pick_from_menu "${about_item[@]}"
 about=
-for _ in $(seq 50); do
-    about=$("$xwindow" find "$about_title" || true)
-    [ -n "$about" ] && break
-    sleep 0.1
-done
-[ -n "$about" ] || fail "the about box did not open"
+wait_for "the about box to open" about_shown
 # A window that has just appeared shows what was beneath it until it paints.
-await_change about menu-ticked 200 100 600 400 "the about box did not paint"
+await_change about menu-ticked 200 100 600 400 "the about box to paint"
 
 xdotool windowfocus --sync "${about%% *}"
 xdotool key Escape
-for _ in $(seq 50); do
-    "$xwindow" find "$about_title" > /dev/null || break
-    sleep 0.1
-done
-"$xwindow" find "$about_title" > /dev/null && fail "Escape did not close the about box"
+wait_for "Escape to close the about box" about_gone
 # The window shows again where the about box was.
-await_change about-closed about 200 100 600 400 "the window did not show again after the about box"
+await_change about-closed about 200 100 600 400 "the window to show again where the about box was"

@@ -20,65 +20,49 @@ roll=(92 372)
 history=(30 662 940 46)
 monitor=(30 532 940 82)
 
-# Waits up to about 3 s for the card row to differ from the given shot's.
-wait_for_new_cards() {
-    for _ in $(seq 30); do
-        shot "$2"
-        [ "$(differing_pixels "$1" "$2" "${cards[@]}")" -gt 500 ] && return 0
-        sleep 0.1
-    done
-    fail "$3"
+# transport_lit SHOT: the transport key shows lit green, as while playing.
+transport_lit() {
+    differ start "$1" "${transport[@]}" 100 \
+        && [ "$(mean "$1" "${transport[@]}" g)" -gt "$(( $(mean "$1" "${transport[@]}" r) + 10 ))" ]
 }
+
+# pin_lit SHOT: the clicked pin shows lit.
+pin_area=($(( pin[0] - 5 )) $(( pin[1] - 5 )) 10 10)
+pin_lit() { [ "$(mean "$1" "${pin_area[@]}" r)" -gt "$(( $(mean "$1" "${pin_area[@]}" b) + 15 ))" ]; }
 
 shot start
 
 # The window has the keyboard focus as it would from a window manager; the
 # shortcuts must work at once, before any click.
 xdotool windowfocus --sync "$window"
-sleep 0.2
 xdotool key r
-wait_for_new_cards start rolled "R did not roll"
+await rolled "R to roll new cards" differ start rolled "${cards[@]}" 500
 
 xdotool key space
-sleep 0.3
-shot playing
-[ "$(differing_pixels start playing "${transport[@]}")" -gt 100 ] || fail "Space did not start the transport"
-[ "$(mean playing "${transport[@]}" g)" -gt "$(( $(mean playing "${transport[@]}" r) + 10 ))" ] \
-    || fail "the transport key is not lit green while playing"
+await playing "Space to start the transport, its key lit green" transport_lit playing
 
 click_at "${pin[@]}"
-sleep 0.2
-shot pinned
-[ "$(mean pinned $(( pin[0] - 5 )) $(( pin[1] - 5 )) 10 10 r)" -gt "$(( $(mean pinned $(( pin[0] - 5 )) $(( pin[1] - 5 )) 10 10 b) + 15 ))" ] \
-    || fail "the clicked pin is not lit"
+await pinned "the clicked pin to light" pin_lit pinned
 
-# The new roll waits for the next chord; at 300 BPM a chord lasts 0.8 s.
+# The new roll waits for the next chord; at 300 BPM a chord lasts 0.8 s. The
+# roll it replaces goes to the history then.
 click_at "${roll[@]}"
-sleep 1.5
-shot switched
+await switched "the roll made with the Roll button to switch in" differ pinned switched "${history[@]}" 100
 
 # The controls refuse the focus: the click left it with the window.
 xdotool key e
-sleep 0.3
-shot ear
+await ear "E to hide the chord names" two_faces_alike ear
 
-xdotool windowsize --sync "$window" "$frame_width" $(( frame_height - 206 ))
-sleep 0.3
-[ "$("$xwindow" find "$title" | cut -d' ' -f2)" = "${frame_width}x$(( frame_height - 206 ))" ] \
-    || fail "the window did not take its smallest size"
-shot smallest
+to_smallest smallest ear
 [ "$(light_pixels smallest 0 0 1000 520)" -lt 10000 ] || fail "the monitor keyboard still shows at the smallest size"
 
+# Ear workout mode covers the monitor's keys, which still show through the cover.
+monitor_shows() { [ "$(mean "$1" "${monitor[@]}" intensity)" -gt 8 ]; }
 xdotool windowsize --sync "$window" "$frame_width" "$frame_height"
-sleep 0.3
-shot restored
-# Ear workout mode covers its keys, which still show through the cover.
-[ "$(mean restored "${monitor[@]}" intensity)" -gt 8 ] || fail "the monitor keyboard did not come back"
+await restored "the monitor keyboard to come back at the first size" monitor_shows restored
 
 xdotool key space
-sleep 0.3
-shot stopped
-[ "$(differing_pixels start stopped "${transport[@]}")" -lt 50 ] || fail "Space did not stop the transport"
+await stopped "Space to stop the transport" alike start stopped "${transport[@]}" 50
 
 # Names hidden: the card row no longer shows what the roll showed.
 [ "$(differing_pixels rolled stopped "${cards[@]}")" -gt 500 ] || fail "the cards did not change"

@@ -30,7 +30,15 @@ mkdir -p "$outdir"
 work=$(mktemp -d)
 app_pid= xvfb_pid=
 wine_run="$(dirname "$0")/../support/wine-run.sh"
+# shellcheck source=../support/waiting.sh
+source "$(dirname "$0")/../support/waiting.sh"
 cleanup() {
+    local status=$?
+    # What the screen showed when the run failed, to see what it waited for.
+    if [ "$status" -ne 0 ] && [ -n "${DISPLAY:-}" ]; then
+        import -display "$DISPLAY" -window root "$outdir/$name-failed.png" 2>/dev/null \
+            && echo "screen at the failure: $outdir/$name-failed.png" >&2
+    fi
     [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null || true
     [ -z "$wine" ] || "$wine_run" "$work/wine" "$wine" --end
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -44,8 +52,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 exec 3> "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -ac -noreset > "$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
+wait_for "Xvfb to start" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
 "$xwindow" prepare
 
@@ -82,32 +89,53 @@ fi
 "${launch[@]}" "$@" > "$work/app.log" 2>&1 &
 app_pid=$!
 
-# Booting a Wine prefix comes first under Wine, hence the long wait.
+still_running() {
+    kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "application exited during $1"; }
+}
 window=
-for _ in $(seq 600); do
-    kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "application exited during start-up"; }
+window_shown() {
+    still_running start-up
     window=$("$xwindow" find "$title" || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled '$title' appeared"
+    [ -n "$window" ]
+}
+# Booting a Wine prefix comes first under Wine, hence the longer wait.
+wait_for -t 300 "a window titled '$title'" window_shown
 echo "window: $window"
 
-sleep 2
-kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "application did not stay up"; }
-"$xwindow" find "$title" > /dev/null || fail "window disappeared"
-import -display "$DISPLAY" -window root "$outdir/$name.png"
+# JUCE handles X events when its connection brings new data, but its own
+# requests to the server (the mouse position it polls, for one) can take in
+# waiting events with their replies, which then stay unhandled until more
+# data comes. On a desktop the window manager's traffic brings it soon; on a
+# bare X server nothing does. So whatever waits for the application to react
+# first gives it a harmless event: a property of its window changes.
+nudge() { xprop -id "${window%% *}" -f _HARMONAUT_NUDGE 8s -set _HARMONAUT_NUDGE 1 2>/dev/null || true; }
+
+# A window shows the bare screen's black until it paints: the screenshot is
+# taken again until almost nothing of the window's area is black.
+window_painted() {
+    still_running start-up
+    nudge
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "${window%% *}")"
+    import -display "$DISPLAY" -window root "$outdir/$name.png"
+    [ "$(convert "$outdir/$name.png[${WIDTH}x${HEIGHT}+$X+$Y]" -fill white +opaque black \
+            -format '%[fx:round(1000*(1-mean))]' info:)" -lt 10 ]
+}
+wait_for "the window to paint" window_painted
 
 if [ -n "${SMOKE_SESSION:-}" ]; then
     window=${window%% *}
     # shellcheck source=/dev/null
     source "$SMOKE_SESSION"
-    kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "application exited during the session"; }
+    still_running "the session"
 fi
 
 "$xwindow" close "$title" || fail "could not close the window"
-for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "application did not quit after its window was closed"
+app_ended() {
+    nudge
+    ! kill -0 "$app_pid" 2>/dev/null
+}
+wait_for "the application to quit after its window was closed" app_ended
 status=0
 wait "$app_pid" || status=$?
 app_pid=

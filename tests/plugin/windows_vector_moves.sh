@@ -11,10 +11,14 @@ shift
 
 failures=0
 for binary in "$@"; do
-    code=$("$objdump" -d "$binary")
-    grep -q '%ymm' <<< "$code" || { echo "FAIL: no AVX code in $(basename "$binary")" >&2; exit 1; }
+    # The disassembly runs to a hundred megabytes: one pass of awk reads it as
+    # it comes, where the shell would take minutes to hold it in a variable.
+    read -r avx aligned < <("$objdump" -d "$binary" | awk '
+        /%ymm/ { avx = 1 }
+        /(vmovap[sd]|vmovdqa(32|64)?)[[:space:]].*%[yz]mm/ && /\(/ { ++aligned }
+        END { print avx + 0, aligned + 0 }')
+    [ "$avx" -eq 1 ] || { echo "FAIL: no AVX code in $(basename "$binary")" >&2; exit 1; }
 
-    aligned=$(grep -E '(vmovap[sd]|vmovdqa(32|64)?)[[:space:]].*%[yz]mm' <<< "$code" | grep -c '(' || true)
     if [ "$aligned" -ne 0 ]; then
         echo "FAIL: $(basename "$binary") makes $aligned aligned wide vector moves to or from memory" >&2
         failures=$((failures + 1))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <support/DesktopWindows.h>
+#include <support/Waiting.h>
 #include <ui/AboutBox.h>
 #include <ui/Logo.h>
 #include <ui/LogoLegibility.h>
@@ -117,9 +118,7 @@ TEST (AboutBox, FixedSizeDialogWithAReadOnlyText)
 
     // Escape closes it, and it deletes itself.
     static_cast<juce::Component&> (*dialog).keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    for (int i = 0; i < 100 && dialog != nullptr; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    EXPECT_EQ (dialog.getComponent(), nullptr);
+    EXPECT_TRUE (testing_support::waitUntil ([&] { return dialog == nullptr; })) << "the about box stayed after Escape";
 }
 
 TEST (AboutBox, TheLogosSmallLineReadsAtEveryDisplayScale)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/Waiting.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <optional>
 
 namespace testing_ui
@@ -35,21 +36,8 @@ namespace testing_ui
         component.mouseEnter (mouseAt (component, component.getLocalBounds().getCentre().toFloat()));
     }
 
-    /** Runs the message loop until the condition holds; false after the time limit. */
-    inline bool waitUntil (const std::function<bool()>& condition, int milliseconds = 5000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-
-        return true;
-    }
+    using testing_support::settle;
+    using testing_support::waitUntil;
 
     /** The component as it paints itself, on a background. */
     inline juce::Image paintOf (juce::Component& component, juce::Colour background = juce::Colour (0xff000000))

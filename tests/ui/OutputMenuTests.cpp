@@ -1,3 +1,4 @@
+#include "support/Waiting.h"
 #include "ui/OutputMenu.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST (OutputMenu, SelectsTheCurrentOutputWithoutNotifying)
         juce::Array<juce::MidiDeviceInfo> devices;
 
         ui::fillOutputMenu (box, standalone, builtIn, key, devices);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        testing_support::settle();
 
         EXPECT_EQ (box.getSelectedId(), selected) << key << (standalone ? " standalone" : " plug-in");
         EXPECT_EQ (changes, 0);

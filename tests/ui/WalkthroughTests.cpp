@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <support/DesktopWindows.h>
+#include <support/Waiting.h>
 #include <ui/Palette.h>
 #include <ui/Settings.h>
 #include <ui/Walkthrough.h>
@@ -124,10 +125,7 @@ namespace
         /** Lets the overlay's posted deletion run; true when it is gone. */
         bool overlayGoes()
         {
-            for (int i = 0; i < 100 && overlay() != nullptr; ++i)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
-            return overlay() == nullptr;
+            return testing_support::waitUntil ([this] { return overlay() == nullptr; });
         }
 
         juce::Image snapshot()
@@ -423,6 +421,6 @@ TEST_F (Walkthrough, DestroyingTheParentMidLessonDestroysTheOverlay)
 
         content.reset();
         EXPECT_EQ (left.getComponent(), nullptr);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        testing_support::settle();
     }
 }
