@@ -25,29 +25,17 @@ walkthrough_item=(1000 110)
 chords_band=(28 300 456 4)
 cards_band=(28 54 944 4)
 
-# await_change SHOT BEFORE X Y W H MESSAGE: waits up to about 3 s for the area to change.
-await_change() {
-    for _ in $(seq 30); do
-        shot "$1"
-        [ "$(differing_pixels "$2" "$1" "$3" "$4" "$5" "$6")" -gt 100 ] && return 0
-        sleep 0.1
-    done
-    fail "$7"
-}
+# await_change SHOT BEFORE X Y W H WHAT: takes SHOT until the area differs from BEFORE.
+await_change() { await "$1" "$7" differ "$1" "$2" "$3" "$4" "$5" "$6" 100; }
 
 # blue_over_red SHOT X Y W H: how much the area's blue mean exceeds its red, 0 to 100.
 blue_over_red() { echo $(( $(mean "$1" "$2" "$3" "$4" "$5" b) - $(mean "$1" "$2" "$3" "$4" "$5" r) )); }
 
-# await_outline SHOT BEFORE X Y W H MESSAGE: waits up to about 3 s for the band
-# to turn bluer than in the shot before.
-await_outline() {
-    for _ in $(seq 30); do
-        shot "$1"
-        [ $(( $(blue_over_red "$1" "$3" "$4" "$5" "$6") - $(blue_over_red "$2" "$3" "$4" "$5" "$6") )) -ge 8 ] && return 0
-        sleep 0.1
-    done
-    fail "$7"
-}
+# bluer SHOT BEFORE X Y W H: the band is bluer in SHOT than in BEFORE, as when outlined.
+bluer() { [ $(( $(blue_over_red "$1" "$3" "$4" "$5" "$6") - $(blue_over_red "$2" "$3" "$4" "$5" "$6") )) -ge 8 ]; }
+
+# await_outline SHOT BEFORE X Y W H WHAT: takes SHOT until the band is outlined.
+await_outline() { await "$1" "$7" bluer "$1" "$2" "$3" "$4" "$5" "$6"; }
 
 # The player clicks into the window first, on the plate beside the status:
 # under heavy load the very first key after the window gains the focus was
