@@ -121,16 +121,16 @@ void ChordsEditor::keepPictures (bool keep)
 
     for (auto* control : plate.getChildren())
     {
-        // The cards' and the monitor strip's bodies are opaque inside their rounded corners.
-        std::optional<int> bodyInset;
+        // The cards' and the monitor strip's bodies are opaque but for their rounded corners.
+        std::optional<int> roundedCorner;
 
         if (dynamic_cast<ChordCard*> (control) != nullptr)
-            bodyInset = (int) ChordCard::cornerRadius;
+            roundedCorner = (int) ChordCard::cornerRadius;
         else if (control == &monitorStrip)
-            bodyInset = (int) MonitorStrip::cornerRadius;
+            roundedCorner = (int) MonitorStrip::cornerRadius;
 
         control->setCachedComponentImage (keep ? new PictureOverPlate (*control, [this] (juce::Graphics& g) { paintPlate (g); },
-                                                                       controlPictures, bodyInset)
+                                                                       controlPictures, roundedCorner)
                                                : nullptr);
         control->setOpaque (keep);
     }
