@@ -116,6 +116,19 @@ juce::Rectangle<int> ChordsEditor::ChordCard::getProgressBarArea() const
     return getLocalBounds().withTop (juce::jmax (0, reach.getY()));
 }
 
+juce::RectangleList<int> ChordsEditor::ChordCard::getOpaqueBody (float pixelsPerUnit) const
+{
+    // Clear of the rounded corners, and of the edge pixels the body only
+    // partly covers where the card does not start on a whole pixel.
+    const auto edge = juce::jmax (1, (int) std::ceil (1.0f / pixelsPerUnit));
+    const auto corner = (int) std::ceil (cornerRadius) + edge;
+    const auto bounds = getLocalBounds();
+
+    juce::RectangleList<int> opaque (bounds.reduced (edge, corner));
+    opaque.add (bounds.reduced (corner, edge));
+    return opaque;
+}
+
 void ChordsEditor::ChordCard::mouseUp (const juce::MouseEvent& event)
 {
     if (event.mouseWasDraggedSinceMouseDown())
@@ -152,12 +165,36 @@ void ChordsEditor::ChordCard::paint (juce::Graphics& g)
     const auto accent = pendingSwap ? ui::palette::accent : ui::palette::violet;
 
     // The body fills the whole card three times over: on a large window it
-    // costs more than all the rest.
+    // costs more than all the rest. It is kept as a picture, and inside its
+    // rounded corners, where it is opaque, copied as an opaque one: far
+    // cheaper than blending it over what lies beneath.
     if (paintCache != nullptr)
-        paintCache->drawPicture (g, "card body " + juce::String (getWidth()) + "x" + juce::String (getHeight()),
-                                 getLocalBounds(), [bounds] (juce::Graphics& picture) { drawCardBody (picture, bounds); });
+    {
+        const auto key = "card body " + juce::String (getWidth()) + "x" + juce::String (getHeight());
+        const auto render = [bounds] (juce::Graphics& picture) { drawCardBody (picture, bounds); };
+        const auto opaque = getOpaqueBody (g.getInternalContext().getPhysicalPixelScaleFactor());
+
+        {
+            const juce::Graphics::ScopedSaveState savedState (g);
+            g.reduceClipRegion (opaque);
+            paintCache->drawOpaquePicture (g, key, getLocalBounds(), [&render] (juce::Graphics& picture)
+            {
+                picture.fillAll (ui::palette::background);
+                render (picture);
+            });
+        }
+
+        const juce::Graphics::ScopedSaveState savedState (g);
+
+        for (const auto& band : opaque)
+            g.excludeClipRegion (band);
+
+        paintCache->drawPicture (g, key, getLocalBounds(), render);
+    }
     else
+    {
         drawCardBody (g, bounds);
+    }
 
     if (highlighted)
     {

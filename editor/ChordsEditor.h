@@ -124,6 +124,9 @@ public:
             repaints this strip alone. */
         juce::Rectangle<int> getProgressBarArea() const;
 
+        /** Where the body is wholly opaque, at a number of device pixels per unit. */
+        juce::RectangleList<int> getOpaqueBody (float pixelsPerUnit) const;
+
         juce::String name;
         float fontSize = 40.0f;
         bool current = false;
