@@ -12,16 +12,16 @@ using Wrapper = TransportRig::Wrapper;
 
 namespace
 {
-    /** The window as its peer shows it: each repaint the window asked for is
-        painted over what the earlier ones left, and nothing else. */
+    /** The window as its peer shows it at a display scale: each repaint the
+        window asked for, widened to whole pixels of the display, is painted
+        over what the earlier ones left, and nothing else. */
     struct ShownWindow
     {
-        explicit ShownWindow (EditorRig& r)
-            : rig (r), image (juce::Image::ARGB, r.editor->getWidth(), r.editor->getHeight(), true, juce::SoftwareImageType())
+        ShownWindow (EditorRig& r, float displayScale)
+            : rig (r), scale (displayScale), image (makeImage())
         {
             rig.window->repainted.clear();
-            juce::Graphics g (image);
-            rig.window->paintEntireComponent (g, true);
+            paint (image);
         }
 
         void paintRepaints()
@@ -29,7 +29,7 @@ namespace
             juce::RectangleList<int> asked;
 
             for (const auto& area : rig.window->repainted)
-                asked.add (area);
+                asked.add ((area.toFloat() * scale).getSmallestIntegerContainer());
 
             rig.window->repainted.clear();
 
@@ -41,6 +41,7 @@ namespace
 
             juce::Graphics g (image);
             g.reduceClipRegion (asked);
+            g.addTransform (juce::AffineTransform::scale (scale));
             rig.window->paintEntireComponent (g, true);
         }
 
@@ -49,12 +50,8 @@ namespace
         {
             auto& editor = *rig.editor;
             editor.keepPictures (false);
-            juce::Image fresh (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
-
-            {
-                juce::Graphics g (fresh);
-                rig.window->paintEntireComponent (g, true);
-            }
+            auto fresh = makeImage();
+            paint (fresh);
 
             // Putting the pictures back asks for repaints that a stale spot would hide behind.
             editor.keepPictures (true);
@@ -62,7 +59,21 @@ namespace
             return fresh;
         }
 
+        juce::Image makeImage() const
+        {
+            return { juce::Image::ARGB, juce::roundToInt ((float) rig.editor->getWidth() * scale),
+                     juce::roundToInt ((float) rig.editor->getHeight() * scale), true, juce::SoftwareImageType() };
+        }
+
+        void paint (juce::Image& into)
+        {
+            juce::Graphics g (into);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            rig.window->paintEntireComponent (g, true);
+        }
+
         EditorRig& rig;
+        const float scale;
         juce::Image image;
     };
 
@@ -136,34 +147,37 @@ namespace
 
         return all;
     }
-}
 
-TEST (ChordsEditorRepaint, WhatTheWindowShowsAfterEachStepLooksLikeTheWindowDrawnAfresh)
-{
-    struct Case { const char* name; Wrapper wrapper; int width, height; juce::int64 seed; };
-    const Case cases[] = {
-        { "standalone", Wrapper::standalone, 1000, 726, 1 },
-        { "plug-in, larger", Wrapper::plugin, 1400, 900, 2 },
+    struct Session
+    {
+        const char* name;
+        Wrapper wrapper;
+        int width, height;
+        float scale;
+        juce::int64 seed;
+        int steps;
     };
 
-    for (const auto& c : cases)
+    /** Takes random steps in a playing window, comparing after each what the
+        window shows with the window drawn afresh. */
+    void checkEachStep (const Session& session)
     {
-        SCOPED_TRACE (c.name);
-        EditorRig rig (c.wrapper);
+        SCOPED_TRACE (session.name);
+        EditorRig rig (session.wrapper);
         auto& p = rig.processor();
-        p.random.setSeed (c.seed);  // the same chords on every run
+        p.random.setSeed (session.seed);  // the same chords on every run
         p.setOutput ("synth");
         p.metronome = true;
-        rig.editor->setSize (c.width, c.height);
-        rig.window->setSize (c.width, c.height);
+        rig.editor->setSize (session.width, session.height);
+        rig.window->setSize (session.width, session.height);
         rig.play();
         rig.tick();
 
-        ShownWindow shown (rig);
-        juce::Random random (c.seed);
+        ShownWindow shown (rig, session.scale);
+        juce::Random random (session.seed);
         juce::StringArray taken;
 
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < session.steps; ++i)
         {
             const auto& step = steps()[(size_t) random.nextInt ((int) steps().size())];
             taken.add (step.name);
@@ -178,4 +192,30 @@ TEST (ChordsEditorRepaint, WhatTheWindowShowsAfterEachStepLooksLikeTheWindowDraw
             ASSERT_LE (largestDifference (shown.image, fresh), 32) << "after " << taken.joinIntoString (", ").toStdString();
         }
     }
+}
+
+TEST (ChordsEditorRepaint, WhatTheWindowShowsAfterEachStepLooksLikeTheWindowDrawnAfresh)
+{
+    // The last window's cards are about four times as tall as at the first size.
+    const Session sessions[] = {
+        { "standalone", Wrapper::standalone, 1000, 726, 1.0f, 1, 40 },
+        { "plug-in, larger", Wrapper::plugin, 1400, 900, 1.0f, 2, 40 },
+        { "plug-in, large", Wrapper::plugin, 2048, 1400, 1.0f, 6, 20 },
+    };
+
+    for (const auto& session : sessions)
+        checkEachStep (session);
+}
+
+TEST (ChordsEditorRepaint, AtEveryDisplayScaleWhatTheWindowShowsAfterEachStepLooksLikeTheWindowDrawnAfresh)
+{
+    // The scales JUCE gives a window on displays set to 125 % to 200 %.
+    const Session sessions[] = {
+        { "standalone at 125 %", Wrapper::standalone, 1000, 726, 1.25f, 3, 20 },
+        { "plug-in at 150 %", Wrapper::plugin, 1000, 726, 1.5f, 4, 20 },
+        { "standalone at 200 %", Wrapper::standalone, 1000, 726, 2.0f, 5, 20 },
+    };
+
+    for (const auto& session : sessions)
+        checkEachStep (session);
 }
