@@ -1,4 +1,5 @@
 #include "ChordsEditor.h"
+#include "TextMeasure.h"
 
 #include "ui/Fonts.h"
 #include "ui/Glow.h"
@@ -41,6 +42,7 @@ namespace
     }
 
     constexpr int nameGlowRadius = 7, barGlowRadius = 5;
+    constexpr float pinDiameter = 12.0f;
 
     juce::Path progressBar (float width, float height, float progress)
     {
@@ -116,6 +118,72 @@ juce::Rectangle<int> ChordsEditor::ChordCard::getProgressBarArea() const
     return getLocalBounds().withTop (juce::jmax (0, reach.getY()));
 }
 
+juce::Rectangle<int> ChordsEditor::ChordCard::getNameArea (const Look& look) const
+{
+    // The eye, or the name's line with room for glyphs that reach past their
+    // advance; and around either, the glow.
+    const auto size = look.fontSize;
+    const auto inkWidth = look.earHidden ? 1.1f * size
+                                         : measureTextWidth (ui::fontOfHeight (size, true), look.name) + 0.2f * size;
+    const auto glow = (float) nameGlowRadius + 2.0f;
+    const auto centre = getLocalBounds().toFloat().getCentre();
+
+    return juce::Rectangle<float> (inkWidth + 2.0f * glow, 1.5f * size + 2.0f * glow).withCentre (centre)
+               .getSmallestIntegerContainer().getIntersection (getLocalBounds());
+}
+
+juce::RectangleList<int> ChordsEditor::ChordCard::getOpaqueBody (float pixelsPerUnit) const
+{
+    // Clear of the rounded corners, and of the edge pixels the body only
+    // partly covers where the card does not start on a whole pixel.
+    const auto edge = juce::jmax (1, (int) std::ceil (1.0f / pixelsPerUnit));
+    const auto corner = (int) std::ceil (cornerRadius) + edge;
+    const auto bounds = getLocalBounds();
+
+    juce::RectangleList<int> opaque (bounds.reduced (edge, corner));
+    opaque.add (bounds.reduced (corner, edge));
+    return opaque;
+}
+
+ChordsEditor::ChordCard::Look ChordsEditor::ChordCard::getLook() const
+{
+    return { name, fontSize, current, pendingSwap, pinned, earHidden, progress };
+}
+
+void ChordsEditor::ChordCard::repaintChangesSince (const Look& before)
+{
+    const auto now = getLook();
+    const auto highlighted = [] (const Look& look) { return look.current || look.pendingSwap; };
+    const auto accentChanged = highlighted (before) != highlighted (now)
+                               || (highlighted (now) && before.pendingSwap != now.pendingSwap);
+
+    // The ring runs along the edges and bends within the rounded corners.
+    if (accentChanged)
+    {
+        const auto reach = (int) cornerRadius + 2;
+        const auto bounds = getLocalBounds();
+
+        for (const auto edge : { bounds.withHeight (reach), bounds.withTop (bounds.getBottom() - reach),
+                                 bounds.withWidth (reach), bounds.withLeft (bounds.getRight() - reach) })
+            repaint (edge);
+    }
+
+    // The name takes the accent when highlighted.
+    if (accentChanged || before.name != now.name || before.earHidden != now.earHidden || before.fontSize != now.fontSize)
+    {
+        repaint (getNameArea (before));
+        repaint (getNameArea (now));
+    }
+
+    const auto barShown = [] (const Look& look) { return look.current && look.progress > 0.0f; };
+
+    if (barShown (before) != barShown (now) || (barShown (now) && before.progress != now.progress))
+        repaint (getProgressBarArea());
+
+    if (before.pinned != now.pinned)
+        repaint (ui::getJewelArea (getPinArea().getCentre(), pinDiameter));
+}
+
 void ChordsEditor::ChordCard::mouseUp (const juce::MouseEvent& event)
 {
     if (event.mouseWasDraggedSinceMouseDown())
@@ -152,12 +220,36 @@ void ChordsEditor::ChordCard::paint (juce::Graphics& g)
     const auto accent = pendingSwap ? ui::palette::accent : ui::palette::violet;
 
     // The body fills the whole card three times over: on a large window it
-    // costs more than all the rest.
+    // costs more than all the rest. It is kept as a picture, and inside its
+    // rounded corners, where it is opaque, copied as an opaque one: far
+    // cheaper than blending it over what lies beneath.
     if (paintCache != nullptr)
-        paintCache->drawPicture (g, "card body " + juce::String (getWidth()) + "x" + juce::String (getHeight()),
-                                 getLocalBounds(), [bounds] (juce::Graphics& picture) { drawCardBody (picture, bounds); });
+    {
+        const auto key = "card body " + juce::String (getWidth()) + "x" + juce::String (getHeight());
+        const auto render = [bounds] (juce::Graphics& picture) { drawCardBody (picture, bounds); };
+        const auto opaque = getOpaqueBody (g.getInternalContext().getPhysicalPixelScaleFactor());
+
+        {
+            const juce::Graphics::ScopedSaveState savedState (g);
+            g.reduceClipRegion (opaque);
+            paintCache->drawOpaquePicture (g, key, getLocalBounds(), [&render] (juce::Graphics& picture)
+            {
+                picture.fillAll (ui::palette::background);
+                render (picture);
+            });
+        }
+
+        const juce::Graphics::ScopedSaveState savedState (g);
+
+        for (const auto& band : opaque)
+            g.excludeClipRegion (band);
+
+        paintCache->drawPicture (g, key, getLocalBounds(), render);
+    }
     else
+    {
         drawCardBody (g, bounds);
+    }
 
     if (highlighted)
     {
@@ -167,16 +259,14 @@ void ChordsEditor::ChordCard::paint (juce::Graphics& g)
 
     // The name's line (or the eye) and its glow: a repaint of the progress bar
     // alone leaves them as they are.
-    const auto nameReach = 0.75f * fontSize + (float) nameGlowRadius + 2.0f;
-    const auto nameRows = getLocalBounds().withTop ((int) (h / 2.0f - nameReach))
-                                          .withBottom ((int) std::ceil (h / 2.0f + nameReach));
+    const auto nameArea = getNameArea (getLook());
 
-    if (g.clipRegionIntersects (nameRows))
+    if (g.clipRegionIntersects (nameArea))
     {
         // JUCE blends a glow through a table as tall as the clip: keep the
         // clip to the rows the glow can reach.
         const juce::Graphics::ScopedSaveState savedState (g);
-        g.reduceClipRegion (nameRows);
+        g.reduceClipRegion (nameArea);
 
         if (earHidden)
         {
@@ -217,7 +307,7 @@ void ChordsEditor::ChordCard::paint (juce::Graphics& g)
 
     if (pinned)
     {
-        ui::drawJewel (g, pinCentre, 1.0f, ui::palette::amber, 12.0f);
+        ui::drawJewel (g, pinCentre, 1.0f, ui::palette::amber, pinDiameter);
     }
     else
     {

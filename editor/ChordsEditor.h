@@ -124,6 +124,27 @@ public:
             repaints this strip alone. */
         juce::Rectangle<int> getProgressBarArea() const;
 
+        /** Where the body is wholly opaque, at a number of device pixels per unit. */
+        juce::RectangleList<int> getOpaqueBody (float pixelsPerUnit) const;
+
+        /** What the card shows, to tell what a change of its members touched. */
+        struct Look
+        {
+            juce::String name;
+            float fontSize;
+            bool current, pendingSwap, pinned, earHidden;
+            float progress;
+        };
+
+        Look getLook() const;
+
+        /** Where the name (or the eye) and its glow can draw in a look. */
+        juce::Rectangle<int> getNameArea (const Look& look) const;
+
+        /** Repaints the parts that look different from before: the name's
+            rows, the ring along the edges, the progress strip and the pin. */
+        void repaintChangesSince (const Look& before);
+
         juce::String name;
         float fontSize = 40.0f;
         bool current = false;
@@ -308,7 +329,12 @@ private:
     juce::Component::SafePointer<juce::Component> shellWindow;
 
     void repaintPlateAround (const juce::Component& component, int reach);
+    void repaintCardChanges (ChordCard& card, const ChordCard::Look& before);
     juce::Rectangle<int> getReadoutRow() const;
+    juce::Rectangle<int> getStatusArea() const;
+
+    /** Where every view and section lies, hidden views as empty rectangles. */
+    std::vector<juce::Rectangle<int>> getLayout() const;
     void connectHandlers();
     void connectCard (ChordCard& card, int slot);
     void pickFromHistory (int index);

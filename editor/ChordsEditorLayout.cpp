@@ -172,6 +172,16 @@ void ChordsEditor::layoutControls()
     fitCardFonts();
 }
 
+std::vector<juce::Rectangle<int>> ChordsEditor::getLayout() const
+{
+    std::vector<juce::Rectangle<int>> layout { chordsArea, loopArea, monitorArea, historyArea, meterArea };
+
+    for (auto* view : plate.getChildren())
+        layout.push_back (view->isVisible() ? view->getBounds() : juce::Rectangle<int>());
+
+    return layout;
+}
+
 void ChordsEditor::fitCardFonts()
 {
     auto size = 1000.0f;
@@ -198,12 +208,14 @@ void ChordsEditor::fitCardFonts()
     if (! anyVisible)
         return;
 
+    // Only the name changes, at the old size and the new.
     for (auto* card : cards)
     {
         if (card->isVisible())
         {
+            const auto before = card->getLook();
             card->fontSize = size;
-            card->repaint();
+            card->repaintChangesSince (before);
         }
     }
 }

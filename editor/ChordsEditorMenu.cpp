@@ -30,5 +30,11 @@ void ChordsEditor::showMainMenu()
     menu.addSeparator();
     menu.addItem ("About Virel Harmonaut...", [] { ui::showAboutDialog ("About Virel Harmonaut", 17.5f); });
 
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&menuButton));
+    // The window repaints only what a change touches: where the menu lay,
+    // X may leave its pixels until the window paints there again.
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&menuButton), [editor] (int)
+    {
+        if (editor != nullptr)
+            editor->repaint();
+    });
 }

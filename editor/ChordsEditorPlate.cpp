@@ -29,6 +29,10 @@ namespace
     // that reach a little past their box.
     constexpr int inkSlack = 4;
 
+    // The play status after the title's left edge: its light and its text.
+    juce::Rectangle<int> lightBoxAt (int left)         { return { left - 10, 13, 30, 30 }; }
+    juce::Rectangle<int> statusTextBoxAt (int left)    { return { left + 16, 14, 90, 28 }; }
+
     // The parts of area around a hole inside it: above, below, left and right.
     std::vector<juce::Rectangle<int>> around (juce::Rectangle<int> area, juce::Rectangle<int> hole)
     {
@@ -121,16 +125,16 @@ void ChordsEditor::keepPictures (bool keep)
 
     for (auto* control : plate.getChildren())
     {
-        // The cards' and the monitor strip's bodies are opaque inside their rounded corners.
-        std::optional<int> bodyInset;
+        // The cards' and the monitor strip's bodies are opaque but for their rounded corners.
+        std::optional<int> roundedCorner;
 
         if (dynamic_cast<ChordCard*> (control) != nullptr)
-            bodyInset = (int) ChordCard::cornerRadius;
+            roundedCorner = (int) ChordCard::cornerRadius;
         else if (control == &monitorStrip)
-            bodyInset = (int) MonitorStrip::cornerRadius;
+            roundedCorner = (int) MonitorStrip::cornerRadius;
 
         control->setCachedComponentImage (keep ? new PictureOverPlate (*control, [this] (juce::Graphics& g) { paintPlate (g); },
-                                                                       controlPictures, bodyInset)
+                                                                       controlPictures, roundedCorner)
                                                : nullptr);
         control->setOpaque (keep);
     }
@@ -139,6 +143,12 @@ void ChordsEditor::keepPictures (bool keep)
 juce::Rectangle<int> ChordsEditor::getReadoutRow() const
 {
     return { monitorArea.getX(), monitorArea.getY() + 7, monitorArea.getWidth(), 18 };
+}
+
+juce::Rectangle<int> ChordsEditor::getStatusArea() const
+{
+    // Wherever the title puts them.
+    return lightBoxAt (plainLeft).getUnion (statusTextBoxAt (titledLeft).expanded (inkSlack));
 }
 
 void ChordsEditor::repaintReadout()
@@ -247,7 +257,7 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
     const bool playing = processor.playing;
     const auto switching = playing && processor.switchPending;
 
-    const juce::Rectangle<int> lightBox (left - 10, 13, 30, 30);
+    const auto lightBox = lightBoxAt (left);
 
     if (barLeftEdge > left + lightRoom && g.clipRegionIntersects (lightBox))
     {
@@ -258,7 +268,7 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
                        switching ? ui::palette::accent : ui::palette::green, 10.0f);
     }
 
-    const juce::Rectangle<int> statusBox (left + 16, 14, 90, 28);
+    const auto statusBox = statusTextBoxAt (left);
 
     if (width > statusTextMinimumPlateWidth && barLeftEdge > left + statusTextRoom
         && g.clipRegionIntersects (statusBox.expanded (inkSlack)))

@@ -90,10 +90,10 @@ void ChordsEditor::timerCallback()
 
         if (current != card.current)
         {
+            const auto before = card.getLook();
             card.current = current;
             card.progress = current ? progress : 0.0f;
-            card.repaint();
-            repaintPlateAround (card, cardGlowReach);
+            repaintCardChanges (card, before);
 
             // The next chord may sound the same keys under another name (C# and Db).
             repaintReadout();
@@ -270,6 +270,13 @@ void ChordsEditor::refreshFromProcessor()
     const auto heldIndex = holding ? juce::jlimit (0, (int) held.size() - 1, processor.currentChordIndex.load()) : -1;
     const auto shownCount = juce::jmax ((int) series.size(), heldIndex + 1);
 
+    // What the window showed, so that only what changed is repainted.
+    const auto layoutBefore = getLayout();
+    std::vector<ChordCard::Look> looksBefore;
+
+    for (auto* card : cards)
+        looksBefore.push_back (card->getLook());
+
     for (int i = 0; i < cards.size(); ++i)
     {
         auto& card = *cards[i];
@@ -302,12 +309,54 @@ void ChordsEditor::refreshFromProcessor()
         }
 
         card.earHidden = processor.earMode && ! revealed[i];
-        card.repaint();
     }
 
     historyTicker.repaint();
     resized();
-    repaint();
+
+    // A card shown or hidden moves every card and its glow: all of it. A roll
+    // or a switch moves nothing, and a large window repaints only what
+    // changed: the cards' changed parts and their glows, the status and the
+    // readout (a switch ends with the held chord).
+    if (getLayout() != layoutBefore)
+    {
+        for (auto* card : cards)
+            card->repaint();
+
+        repaint();
+        return;
+    }
+
+    for (int i = 0; i < cards.size(); ++i)
+        repaintCardChanges (*cards[i], looksBefore[(size_t) i]);
+
+    plate.repaint (getStatusArea());
+    repaintReadout();
+}
+
+void ChordsEditor::repaintCardChanges (ChordCard& card, const ChordCard::Look& before)
+{
+    card.repaintChangesSince (before);
+
+    // The glow on the plate follows the highlight and its colour. The card's
+    // body hides it but in the rounded corners, and there only the plate around
+    // the body is repainted.
+    const auto glow = [] (const ChordCard::Look& look)
+    {
+        return look.pendingSwap ? 2 : look.current ? 1 : 0;
+    };
+
+    if (glow (before) == glow (card.getLook()))
+        return;
+
+    const auto bounds = card.getBounds();
+    const auto corner = (int) ChordCard::cornerRadius;
+    juce::RectangleList<int> around (bounds.expanded (cardGlowReach));
+    around.subtract (bounds.reduced (0, corner));
+    around.subtract (bounds.reduced (corner, 0));
+
+    for (const auto& part : around)
+        plate.repaint (part);
 }
 
 bool ChordsEditor::keyPressed (const juce::KeyPress& key)

@@ -16,6 +16,16 @@ namespace devicePixels
                 const auto stack = &SoftwareRendererState::stack;
                 return (renderer.*stack)->transform.getTransform();
             }
+
+            using Regions = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>;
+
+            // The clip in device pixels while it is a list of rectangles.
+            static const juce::RectangleList<int>* clipRectanglesOf (juce::LowLevelGraphicsSoftwareRenderer& renderer)
+            {
+                const auto stack = &SoftwareRendererState::stack;
+                const auto* list = dynamic_cast<const Regions::RectangleListRegion*> ((renderer.*stack)->clip.get());
+                return list != nullptr ? &list->clip : nullptr;
+            }
         };
 
         // Float arithmetic leaves positions this close to a pixel edge that are
@@ -67,8 +77,38 @@ namespace devicePixels
     {
         const juce::Graphics::ScopedSaveState savedState (g);
         g.setOpacity (1.0f);
-        g.drawImageTransformed (image, juce::AffineTransform::translation ((float) topLeft.x + blitNudge, (float) topLeft.y + blitNudge)
-                                           .followedBy (transform.inverted()));
+
+        const auto toUser = transform.inverted();
+        const auto place = [&] (const juce::Image& part, juce::Point<int> at)
+        {
+            g.drawImageTransformed (part, juce::AffineTransform::translation ((float) at.x + blitNudge, (float) at.y + blitNudge)
+                                              .followedBy (toUser));
+        };
+
+        // JUCE cuts a drawn image down to the clip row by row, over all of the
+        // image that lies on the device: for a large picture shown through a
+        // small or scattered clip (a window repainting a few strips) that costs
+        // far more than the copy. Drawn a rectangle of the clip at a time, each
+        // part is already within the clip. The rectangles do not overlap, so
+        // every pixel is drawn once, as before.
+        auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+        const auto* rectangles = renderer != nullptr ? SoftwareRendererState::clipRectanglesOf (*renderer) : nullptr;
+
+        if (rectangles == nullptr)
+        {
+            place (image, topLeft);
+            return;
+        }
+
+        const auto area = image.getBounds() + topLeft;
+
+        for (const auto& rectangle : *rectangles)
+        {
+            const auto part = rectangle.getIntersection (area);
+
+            if (! part.isEmpty())
+                place (image.getClippedImage (part - topLeft), part.getPosition());
+        }
     }
 
     juce::String remainderKey (const juce::AffineTransform& transform, juce::Point<float> origin)

@@ -6,18 +6,22 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 namespace
 {
-    // A fingerprint of an area's pixels but for a hole in it: equal pixels
+    // The fingerprint of no pixels at all.
+    constexpr juce::uint64 noPixels = 0xcbf29ce484222325ull;
+
+    // A fingerprint of an area's pixels but for holes in it: equal pixels
     // give equal fingerprints, and any change another one but with a
     // negligible chance.
-    juce::uint64 fingerprint (juce::Image& image, juce::Rectangle<int> area, juce::Rectangle<int> hole)
+    juce::uint64 fingerprint (juce::Image& image, juce::Rectangle<int> area, const juce::RectangleList<int>& holes)
     {
-        const juce::Image::BitmapData data (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                            juce::Image::BitmapData::readOnly);
-        hole = (hole - area.getPosition()).getIntersection (area.withZeroOrigin());
-        juce::uint64 hash = 0xcbf29ce484222325ull;
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+        juce::RectangleList<int> counted (area);
+        counted.subtract (holes);
+        auto hash = noPixels;
 
         const auto add = [&hash] (const juce::uint8* bytes, size_t count)
         {
@@ -34,22 +38,52 @@ namespace
                 hash = (hash ^ bytes[i]) * 0x100000001b3ull;
         };
 
-        for (int y = 0; y < data.height; ++y)
-        {
-            const auto* row = data.getLinePointer (y);
+        for (const auto& part : counted)
+            for (int y = part.getY(); y < part.getBottom(); ++y)
+                add (data.getPixelPointer (part.getX(), y), (size_t) (part.getWidth() * data.pixelStride));
 
-            if (y < hole.getY() || y >= hole.getBottom())
+        return hash;
+    }
+
+    // Tiles, row by row and left to right, joined into few rectangles: the
+    // runs along each row, each grown down through the same run below it.
+    juce::RectangleList<int> joinTiles (const std::vector<juce::Rectangle<int>>& tiles)
+    {
+        std::vector<juce::Rectangle<int>> runs;
+
+        for (const auto& tile : tiles)
+        {
+            if (! runs.empty() && runs.back().getY() == tile.getY() && runs.back().getRight() == tile.getX())
+                runs.back().setRight (tile.getRight());
+            else
+                runs.push_back (tile);
+        }
+
+        std::vector<juce::Rectangle<int>> joined;
+        std::map<std::pair<int, int>, size_t> lastOfColumns;
+
+        for (const auto& run : runs)
+        {
+            const auto columns = std::make_pair (run.getX(), run.getRight());
+            const auto above = lastOfColumns.find (columns);
+
+            if (above != lastOfColumns.end() && joined[above->second].getBottom() == run.getY())
             {
-                add (row, (size_t) (data.width * data.pixelStride));
+                joined[above->second].setBottom (run.getBottom());
             }
             else
             {
-                add (row, (size_t) (hole.getX() * data.pixelStride));
-                add (row + hole.getRight() * data.pixelStride, (size_t) ((data.width - hole.getRight()) * data.pixelStride));
+                lastOfColumns[columns] = joined.size();
+                joined.push_back (run);
             }
         }
 
-        return hash;
+        juce::RectangleList<int> list;
+
+        for (const auto& rectangle : joined)
+            list.addWithoutMerging (rectangle);
+
+        return list;
     }
 
     void copyPixels (const juce::Image& from, juce::Point<int> fromPosition, juce::Image& to, juce::Rectangle<int> area)
@@ -71,8 +105,8 @@ namespace
     }
 }
 
-PictureOverPlate::PictureOverPlate (juce::Component& c, PaintPlate p, PaintCache& cache, std::optional<int> inset)
-    : control (c), paintPlate (std::move (p)), pictures (cache), bodyInset (inset),
+PictureOverPlate::PictureOverPlate (juce::Component& c, PaintPlate p, PaintCache& cache, std::optional<int> corner)
+    : control (c), paintPlate (std::move (p)), pictures (cache), roundedCorner (corner),
       key ("control picture " + juce::String::toHexString ((juce::pointer_sized_int) this))
 {
 }
@@ -122,51 +156,51 @@ void PictureOverPlate::paint (juce::Graphics& g)
         plateUnder.assign (tiles, 0);
     }
 
-    // The body in the picture's pixels, rounded inward.
-    juce::Rectangle<int> body;
-
-    if (bodyInset.has_value())
-    {
-        const auto b = control.getLocalBounds().reduced (*bodyInset).toFloat().transformedBy (toPicture);
-        body = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (b.getX()), (int) std::ceil (b.getY()),
-                                                         (int) std::floor (b.getRight()), (int) std::floor (b.getBottom()));
-    }
-
     // Only the tiles this paint shows are brought up to date.
     const auto shown = devicePixels::cover (g.getClipBounds().toFloat().transformedBy (toPicture))
                            .getIntersection (picture.getBounds());
 
     if (! shown.isEmpty())
-        bringUpToDate (picture, shown, body);
+        bringUpToDate (g, picture, shown, getBody());
 
     devicePixels::drawAt (g, *device, picture, pixels.getPosition());
 }
 
-void PictureOverPlate::bringUpToDate (juce::Image& picture, juce::Rectangle<int> shown, juce::Rectangle<int> body)
+juce::RectangleList<int> PictureOverPlate::getBody() const
+{
+    juce::RectangleList<int> body;
+
+    if (! roundedCorner.has_value())
+        return body;
+
+    // Opaque across its whole width but in the rows of the corners, and
+    // across its whole height but in their columns: in the picture's pixels,
+    // rounded inward.
+    const auto bounds = control.getLocalBounds();
+
+    for (const auto band : { bounds.reduced (0, *roundedCorner), bounds.reduced (*roundedCorner, 0) })
+    {
+        const auto b = band.toFloat().transformedBy (*placement);
+        body.add (juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (b.getX()), (int) std::ceil (b.getY()),
+                                                            (int) std::floor (b.getRight()), (int) std::floor (b.getBottom())));
+    }
+
+    return body;
+}
+
+void PictureOverPlate::bringUpToDate (juce::Graphics& g, juce::Image& picture, juce::Rectangle<int> shown,
+                                      const juce::RectangleList<int>& body)
 {
     const auto firstColumn = shown.getX() / tileWidth, lastColumn = (shown.getRight() - 1) / tileWidth;
     const auto firstRow = shown.getY() / tileHeight, lastRow = (shown.getBottom() - 1) / tileHeight;
-    const auto area = juce::Rectangle<int>::leftTopRightBottom (firstColumn * tileWidth, firstRow * tileHeight,
-                                                                (lastColumn + 1) * tileWidth, (lastRow + 1) * tileHeight)
-                          .getIntersection (picture.getBounds());
+    const auto toControl = placement->inverted();
 
-    // The plate as it is now under those tiles, over the window's background.
-    juce::Image under (juce::Image::RGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
-    const auto bodyInUnder = body - area.getPosition();
-
-    {
-        juce::Graphics plateGraphics (under);
-        plateGraphics.excludeClipRegion (bodyInUnder);
-        plateGraphics.fillAll (ui::palette::background);
-        plateGraphics.addTransform (juce::AffineTransform::translation ((float) -control.getX(), (float) -control.getY())
-                                        .followedBy (*placement)
-                                        .translated ((float) -area.getX(), (float) -area.getY()));
-        paintPlate (plateGraphics);
-    }
-
-    // The tiles whose plate changed, or that the control asked to repaint,
-    // take the plate as it is now.
-    juce::RectangleList<int> redraw;
+    // A paint of separate areas (strips along a card's edges) shows only the
+    // tiles they touch, not all within their bounds. Where the body covers a
+    // whole tile, no plate shows to be drawn or compared.
+    struct Shown { juce::Rectangle<int> tile; bool covered; };
+    std::vector<Shown> shownTiles;
+    juce::RectangleList<int> plateShown;
 
     for (int row = firstRow; row <= lastRow; ++row)
     {
@@ -174,31 +208,76 @@ void PictureOverPlate::bringUpToDate (juce::Image& picture, juce::Rectangle<int>
         {
             const auto tile = juce::Rectangle<int> (column * tileWidth, row * tileHeight, tileWidth, tileHeight)
                                   .getIntersection (picture.getBounds());
-            const auto plateNow = fingerprint (under, tile - area.getPosition(), bodyInUnder);
-            const auto index = (size_t) (row * tileColumns + column);
 
-            if (drawn[index] && plateNow == plateUnder[index])
+            if (! g.clipRegionIntersects (tile.toFloat().transformedBy (toControl).getSmallestIntegerContainer()))
                 continue;
 
-            copyPixels (under, tile.getPosition() - area.getPosition(), picture, tile);
-            drawn[index] = true;
-            plateUnder[index] = plateNow;
-            redraw.add (tile);
+            const auto covered = body.containsRectangle (tile);
+            shownTiles.push_back ({ tile, covered });
+
+            if (! covered)
+                plateShown.addWithoutMerging (tile);
         }
     }
 
-    if (redraw.isEmpty())
+    if (shownTiles.empty())
+        return;
+
+    // The plate as it is now under those tiles, over the window's background.
+    const auto area = plateShown.getBounds();
+    juce::Image under;
+
+    if (! plateShown.isEmpty())
+    {
+        under = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+        // Under the body, where the control covers the plate, a known
+        // background (not the scratch image's leftovers) keeps a slip visible.
+        juce::Graphics plateGraphics (under);
+        plateGraphics.setOrigin (-area.getPosition());
+        plateGraphics.reduceClipRegion (plateShown);
+        plateGraphics.fillAll (ui::palette::background);
+
+        for (const auto& band : body)
+            plateGraphics.excludeClipRegion (band);
+
+        plateGraphics.addTransform (juce::AffineTransform::translation ((float) -control.getX(), (float) -control.getY())
+                                        .followedBy (*placement));
+        paintPlate (plateGraphics);
+    }
+
+    // The tiles whose plate changed, or that the control asked to repaint,
+    // take the plate as it is now.
+    std::vector<juce::Rectangle<int>> redraw;
+
+    auto bodyInUnder = body;
+    bodyInUnder.offsetAll (-area.getPosition());
+
+    for (const auto& [tile, covered] : shownTiles)
+    {
+        const auto plateNow = covered ? noPixels : fingerprint (under, tile - area.getPosition(), bodyInUnder);
+        const auto index = (size_t) ((tile.getY() / tileHeight) * tileColumns + tile.getX() / tileWidth);
+
+        if (drawn[index] && plateNow == plateUnder[index])
+            continue;
+
+        if (! covered)
+            copyPixels (under, tile.getPosition() - area.getPosition(), picture, tile);
+
+        drawn[index] = true;
+        plateUnder[index] = plateNow;
+        redraw.push_back (tile);
+    }
+
+    if (redraw.empty())
         return;
 
     // A clip of many tiles makes every fill and image cost more than the tiles save.
-    redraw.consolidate();
+    const auto redrawn = joinTiles (redraw);
 
-    // The body's pixels in the scratch image are another control's: the
-    // control covers them, but a known background keeps a slip visible.
+    // Tiles the body covers whole keep the control's last picture under its
+    // new one: it paints them opaque.
     juce::Graphics over (picture);
-    over.reduceClipRegion (redraw);
-    over.setColour (ui::palette::background);
-    over.fillRect (body);
+    over.reduceClipRegion (redrawn);
     over.addTransform (*placement);
     // As the window clips the control to its bounds.
     over.reduceClipRegion (control.getLocalBounds());

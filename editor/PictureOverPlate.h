@@ -29,10 +29,11 @@ public:
     /** Draws the plate in its own coordinates. */
     using PaintPlate = std::function<void (juce::Graphics&)>;
 
-    /** bodyInset: for a control whose body is opaque inside its edges less
-        this inset, the plate is neither drawn nor compared there. */
+    /** roundedCorner: for a control that is opaque but for its corners,
+        rounded with this radius, the plate is neither drawn nor compared
+        where the control covers it. */
     PictureOverPlate (juce::Component& control, PaintPlate paintPlate, PaintCache& pictures,
-                      std::optional<int> bodyInset = {});
+                      std::optional<int> roundedCorner = {});
     ~PictureOverPlate() override;
 
     void paint (juce::Graphics& g) override;
@@ -45,12 +46,13 @@ public:
 
 private:
     void paintDirectly (juce::Graphics& g);
-    void bringUpToDate (juce::Image& picture, juce::Rectangle<int> shown, juce::Rectangle<int> body);
+    juce::RectangleList<int> getBody() const;
+    void bringUpToDate (juce::Graphics& g, juce::Image& picture, juce::Rectangle<int> shown, const juce::RectangleList<int>& body);
 
     juce::Component& control;
     PaintPlate paintPlate;
     PaintCache& pictures;
-    std::optional<int> bodyInset;
+    std::optional<int> roundedCorner;
     const juce::String key;             // the picture's name in the cache
 
     // The kept picture: where the control's coordinates land in it, and for

@@ -16,6 +16,12 @@ namespace ui
 
             return segment <= 10 ? palette::amber : palette::red;
         }
+
+        // A lit jewel glows this far around its glass.
+        int jewelGlowRadius (float diameter)
+        {
+            return (int) (0.8f * diameter);
+        }
     }
 
     float getLitAmount (juce::Button& button)
@@ -118,6 +124,13 @@ namespace ui
         g.drawText (text, area.toFloat(), justification, true);
     }
 
+    juce::Rectangle<int> getJewelArea (juce::Point<float> centre, float diameter)
+    {
+        juce::Path face;
+        face.addEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (centre));
+        return getGlowArea (face, jewelGlowRadius (diameter)).getUnion (face.getBounds().getSmallestIntegerContainer());
+    }
+
     void drawJewel (juce::Graphics& g, juce::Point<float> centre, float lit, juce::Colour colour, float diameter)
     {
         lit = juce::jlimit (0.0f, 1.0f, lit);
@@ -137,7 +150,7 @@ namespace ui
 
         juce::Path face;
         face.addEllipse (box);
-        drawGlow (g, face, colour.withAlpha (0.85f * lit), (int) (0.8f * d));
+        drawGlow (g, face, colour.withAlpha (0.85f * lit), jewelGlowRadius (d));
 
         g.beginTransparencyLayer (lit);
         g.setGradientFill (juce::ColourGradient (colour.interpolatedWith (palette::white, 0.55f),

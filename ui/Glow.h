@@ -45,6 +45,9 @@ namespace ui
     /** A round LED: dark glass that lights up in a colour by lit (0..1). */
     void drawJewel (juce::Graphics& g, juce::Point<float> centre, float lit, juce::Colour colour, float diameter);
 
+    /** Where drawJewel can draw: the glass, and its glow when lit. */
+    juce::Rectangle<int> getJewelArea (juce::Point<float> centre, float diameter);
+
     /** Twelve LED segments stacked from the bottom, lit up to level (0..1). */
     void drawLedMeter (juce::Graphics& g, juce::Rectangle<float> area, float level);
 

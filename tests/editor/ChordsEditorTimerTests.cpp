@@ -253,8 +253,22 @@ TEST (ChordsEditorTimer, TheSoundingCardAndItsProgressFollowThePlayback)
     EXPECT_FALSE (e.cards[0]->current);
     EXPECT_EQ (e.cards[0]->progress, 0.0f);
     EXPECT_TRUE (e.cards[1]->current);
-    EXPECT_TRUE (rig.window->wasRepainted (e.cards[0]->getBounds().expanded (24)));
-    EXPECT_TRUE (rig.window->wasRepainted (e.cards[1]->getBounds().expanded (24)));
+
+    // The ring and the glow around both cards follow, and their names take or
+    // lose the accent; the rest of a card stays as it is.
+    juce::RectangleList<int> repainted;
+
+    for (const auto& area : rig.window->repainted)
+        repainted.add (area);
+
+    for (auto* card : { e.cards[0], e.cards[1] })
+    {
+        juce::RectangleList<int> notRepainted (card->getBounds().expanded (24).getIntersection (rig.window->getLocalBounds()));
+        notRepainted.subtract (card->getBounds().reduced ((int) ChordsEditor::ChordCard::cornerRadius));
+        notRepainted.subtract (repainted);
+        EXPECT_TRUE (notRepainted.isEmpty());
+        EXPECT_FALSE (repainted.containsRectangle (card->getBounds()));
+    }
 
     // Progress moves the bar, and repaints the bar's strip alone; a move of
     // less than 0.005 is not worth a repaint.

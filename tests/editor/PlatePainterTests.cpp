@@ -12,6 +12,7 @@ using namespace testing_editor;
 using testing_views::isCyan;
 using testing_views::isViolet;
 using testing_views::largestDifference;
+using testing_views::pixelsOffBy;
 using Wrapper = TransportRig::Wrapper;
 
 namespace
@@ -40,24 +41,6 @@ namespace
         g.addTransform (juce::AffineTransform::scale (scale));
         editor.paintEntireComponent (g, true);
         return image;
-    }
-
-    /** How many pixels of two images of one size differ by more than steps in any channel. */
-    int pixelsOffBy (const juce::Image& a, const juce::Image& b, int steps)
-    {
-        auto count = 0;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-        {
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                count += juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                     std::abs (p.getBlue() - q.getBlue())) > steps ? 1 : 0;
-            }
-        }
-
-        return count;
     }
 
     /** The window as its peer shows it after each control alone was repainted.

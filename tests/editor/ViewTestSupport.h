@@ -113,4 +113,22 @@ namespace testing_views
 
         return largest;
     }
+
+    /** How many pixels of two images of one size differ by more than steps in any channel. */
+    inline int pixelsOffBy (const juce::Image& a, const juce::Image& b, int steps)
+    {
+        auto count = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+        {
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                count += juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                     std::abs (p.getBlue() - q.getBlue())) > steps ? 1 : 0;
+            }
+        }
+
+        return count;
+    }
 }
