@@ -1,124 +1,26 @@
-// The audio thread must never allocate or free. This executable replaces the
-// global allocation functions and counts every call made while the calling
-// thread is inside a block; everything else allocates as usual.
+// The audio thread must never allocate or free. This executable counts every
+// allocation and free made while the calling thread is inside a block.
 
 #include "TransportRig.h"
 
 #include "engine/BuiltInSounds.h"
 #include "engine/MidiOutputHolder.h"
 
+#include "support/AllocationCounting.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 #include <thread>
 
-#if defined (_WIN32)
- #include <malloc.h>
-#endif
-
 namespace
 {
-    thread_local bool insideBlock = false;
-    std::atomic<int> allocationsInsideBlocks { 0 };
+    testing_support::AllocationCounts insideBlocks;
 
-    void noteAllocation() noexcept
-    {
-        if (insideBlock)
-            ++allocationsInsideBlocks;
-    }
-
-    void* allocate (std::size_t size)
-    {
-        noteAllocation();
-
-        if (auto* p = std::malloc (size == 0 ? 1 : size))
-            return p;
-
-        throw std::bad_alloc();
-    }
-
-    void* allocateAligned (std::size_t size, std::align_val_t alignment)
-    {
-        noteAllocation();
-        const auto align = static_cast<std::size_t> (alignment);
-
-       #if defined (_WIN32)
-        // The Windows C runtime has no aligned_alloc; its aligned blocks go back through _aligned_free.
-        if (auto* p = _aligned_malloc (size == 0 ? 1 : size, align))
-       #else
-        if (auto* p = std::aligned_alloc (align, (size + align - 1) / align * align))
-       #endif
-            return p;
-
-        throw std::bad_alloc();
-    }
-
-    void release (void* p) noexcept
-    {
-        if (p != nullptr)
-            noteAllocation();
-
-        std::free (p);
-    }
-
-    void releaseAligned (void* p) noexcept
-    {
-       #if defined (_WIN32)
-        if (p != nullptr)
-            noteAllocation();
-
-        _aligned_free (p);
-       #else
-        release (p);
-       #endif
-    }
-}
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept { release (p); }
-void operator delete[] (void* p) noexcept { release (p); }
-void operator delete (void* p, std::size_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t) noexcept { release (p); }
-void operator delete (void* p, std::align_val_t) noexcept { releaseAligned (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { releaseAligned (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { releaseAligned (p); }
-
-#if defined (__GLIBC__)
-// JUCE's containers allocate with malloc and realloc, not operator new.
-extern "C"
-{
-    void* __libc_malloc (std::size_t);
-    void* __libc_calloc (std::size_t, std::size_t);
-    void* __libc_realloc (void*, std::size_t);
-    void __libc_free (void*);
-
-    void* malloc (std::size_t size) { noteAllocation(); return __libc_malloc (size); }
-    void* calloc (std::size_t n, std::size_t size) { noteAllocation(); return __libc_calloc (n, size); }
-    void* realloc (void* p, std::size_t size) { noteAllocation(); return __libc_realloc (p, size); }
-
-    void free (void* p)
-    {
-        if (p != nullptr)
-            noteAllocation();
-
-        __libc_free (p);
-    }
-}
-#endif
-
-namespace
-{
     /** Counts allocations on this thread while it lives. */
     struct CountedScope
     {
-        CountedScope() { insideBlock = true; }
-        ~CountedScope() { insideBlock = false; }
+        testing_support::AllocationWatch watch { insideBlocks };
     };
 
     using Wrapper = TransportRig::Wrapper;
@@ -260,7 +162,7 @@ namespace
 
 TEST (AudioThreadAllocations, CountingSeesAllocationsInsideABlockOnly)
 {
-    allocationsInsideBlocks = 0;
+    insideBlocks.calls = 0;
     std::vector<int> outside (100);
 
     {
@@ -273,11 +175,11 @@ TEST (AudioThreadAllocations, CountingSeesAllocationsInsideABlockOnly)
 
     // Outside glibc, malloc itself is not replaced: only operator new counts there.
    #if defined (__GLIBC__)
-    EXPECT_GE (allocationsInsideBlocks, 4);
+    EXPECT_GE (insideBlocks.calls, 4);
    #else
-    EXPECT_GE (allocationsInsideBlocks, 1);
+    EXPECT_GE (insideBlocks.calls, 1);
    #endif
-    allocationsInsideBlocks = 0;
+    insideBlocks.calls = 0;
 }
 
 TEST_P (AudioThread, RendersWithoutAllocatingWhileThePlayerAndHostMove)
@@ -300,7 +202,7 @@ TEST_P (AudioThread, RendersWithoutAllocatingWhileThePlayerAndHostMove)
     p.metronome = true;
     rig.hostMidi.ensureSize (16384);  // the host's buffer is the host's to reserve
     rig.head.info.setBpm (300.0);
-    allocationsInsideBlocks = 0;
+    insideBlocks.calls = 0;
 
     constexpr int numBlocks = 20000;
     Pacing pacing;
@@ -333,7 +235,7 @@ TEST_P (AudioThread, RendersWithoutAllocatingWhileThePlayerAndHostMove)
 
     audio.join();
 
-    EXPECT_EQ (allocationsInsideBlocks, 0);
+    EXPECT_EQ (insideBlocks.calls, 0);
     EXPECT_GT (p.rollCounter, 100);
 
     if (toDevice)
