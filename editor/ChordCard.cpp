@@ -1,4 +1,5 @@
 #include "ChordsEditor.h"
+#include "DevicePixels.h"
 #include "TextMeasure.h"
 
 #include "ui/Fonts.h"
@@ -42,6 +43,9 @@ namespace
     }
 
     constexpr int nameGlowRadius = 7, barGlowRadius = 5;
+
+    // The ring and the eye are drawn a band of rows at a time: see devicePixels::drawInBands.
+    constexpr int rowsPerBand = 32;
     constexpr float pinDiameter = 12.0f;
 
     juce::Path progressBar (float width, float height, float progress)
@@ -51,8 +55,21 @@ namespace
         return bar;
     }
 
+    // The card's glows: blurred in the window's kept scratch image, or afresh without one.
+    ui::GlowPainter glowsThrough (PaintCache* cache)
+    {
+        if (cache == nullptr)
+            return ui::drawGlow;
+
+        return [cache] (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius)
+        {
+            cache->drawGlow (g, path, colour, radius);
+        };
+    }
+
     // The hidden-name symbol: an eye with its pupil, struck through.
-    void drawEye (juce::Graphics& g, juce::Point<float> centre, float fontSize, juce::Colour colour, bool glowing)
+    void drawEye (juce::Graphics& g, juce::Point<float> centre, float fontSize, juce::Colour colour, bool glowing,
+                  const ui::GlowPainter& paintGlow)
     {
         const auto cx = centre.x, cy = centre.y;
         const auto p = 0.46f * fontSize;
@@ -76,7 +93,7 @@ namespace
         {
             auto silhouette = outline;
             silhouette.addPath (pupil);
-            ui::drawGlow (g, silhouette, colour.withAlpha (0.45f), 7);
+            paintGlow (g, silhouette, colour.withAlpha (0.45f), 7);
         }
 
         const auto roundStroke = [] (float width)
@@ -84,14 +101,21 @@ namespace
             return juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
         };
 
-        g.setColour (colour);
-        g.strokePath (outline, roundStroke (stroke));
-        g.fillPath (pupil);
+        // The widest stroke reaches 1.3 strokes past the lines it follows.
+        const auto eyeArea = outline.getBounds().getUnion (slash.getBounds()).expanded (1.5f * stroke + 1.0f)
+                                 .getSmallestIntegerContainer();
 
-        g.setColour (ui::palette::black.withAlpha (0.75f));
-        g.strokePath (slash, roundStroke (2.6f * stroke));
-        g.setColour (colour);
-        g.strokePath (slash, roundStroke (stroke));
+        devicePixels::drawInBands (g, eyeArea, rowsPerBand, [&]
+        {
+            g.setColour (colour);
+            g.strokePath (outline, roundStroke (stroke));
+            g.fillPath (pupil);
+
+            g.setColour (ui::palette::black.withAlpha (0.75f));
+            g.strokePath (slash, roundStroke (2.6f * stroke));
+            g.setColour (colour);
+            g.strokePath (slash, roundStroke (stroke));
+        });
     }
 }
 
@@ -251,10 +275,15 @@ void ChordsEditor::ChordCard::paint (juce::Graphics& g)
         drawCardBody (g, bounds);
     }
 
+    const auto paintGlow = glowsThrough (paintCache);
+
     if (highlighted)
     {
         g.setColour (accent.interpolatedWith (ui::palette::black, 0.35f).withAlpha (0.95f));
-        g.drawRoundedRectangle (1.2f, 1.2f, juce::jmax (w - 2.4f, 0.0f), juce::jmax (h - 2.4f, 0.0f), 9.0f, 1.6f);
+        devicePixels::drawInBands (g, getLocalBounds(), rowsPerBand, [&]
+        {
+            g.drawRoundedRectangle (1.2f, 1.2f, juce::jmax (w - 2.4f, 0.0f), juce::jmax (h - 2.4f, 0.0f), 9.0f, 1.6f);
+        });
     }
 
     // The name's line (or the eye) and its glow: a repaint of the progress bar
@@ -272,7 +301,7 @@ void ChordsEditor::ChordCard::paint (juce::Graphics& g)
         {
             drawEye (g, bounds.getCentre(), fontSize,
                      highlighted ? accent.brighter (0.15f).withAlpha (0.92f) : mutedViolet().withAlpha (0.78f),
-                     highlighted);
+                     highlighted, paintGlow);
         }
         else
         {
@@ -280,7 +309,8 @@ void ChordsEditor::ChordCard::paint (juce::Graphics& g)
 
             if (highlighted)
             {
-                ui::drawGlowingText (g, name, getLocalBounds(), juce::Justification::centred, accent.brighter (0.35f), nameGlowRadius);
+                ui::drawGlowingText (g, name, getLocalBounds(), juce::Justification::centred, accent.brighter (0.35f),
+                                     nameGlowRadius, paintGlow);
             }
             else
             {
@@ -298,12 +328,20 @@ void ChordsEditor::ChordCard::paint (juce::Graphics& g)
         const juce::Graphics::ScopedSaveState savedState (g);
         g.reduceClipRegion (barArea);
         const auto bar = progressBar (w, h, progress);
-        ui::drawGlow (g, bar, ui::palette::violet.withAlpha (0.8f), barGlowRadius);
+        paintGlow (g, bar, ui::palette::violet.withAlpha (0.8f), barGlowRadius);
         g.setColour (ui::palette::violet.brighter (0.15f));
         g.fillPath (bar);
     }
 
     const auto pinCentre = getPinArea().getCentre();
+    const auto pinArea = ui::getJewelArea (pinCentre, pinDiameter);
+
+    if (! g.clipRegionIntersects (pinArea))
+        return;
+
+    // Kept to the pin: JUCE fills a shape through a table as tall as the clip.
+    const juce::Graphics::ScopedSaveState savedState (g);
+    g.reduceClipRegion (pinArea);
 
     if (pinned)
     {

@@ -197,6 +197,14 @@ void ChordsEditor::resized()
 {
     plate.setBounds (0, 0, getWidth(), getHeight());
     layoutControls();
+
+    // Scratch images follow the window's size: made anew for a new one.
+    if (getLocalBounds() != scratchBounds)
+    {
+        scratchBounds = getLocalBounds();
+        paintCache.forgetScratch();
+        controlPictures.forgetScratch();
+    }
 }
 
 void ChordsEditor::repaintPlateAround (const juce::Component& component, int reach)

@@ -277,6 +277,9 @@ public:
 
     PlateView plate;
 
+    /** The window's bounds when its scratch images were last dropped. */
+    juce::Rectangle<int> scratchBounds;
+
     // Section rectangles in the plate's coordinates, set by the layout.
     juce::Rectangle<int> chordsArea, loopArea, monitorArea, historyArea;
     juce::Rectangle<int> meterArea;

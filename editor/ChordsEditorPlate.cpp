@@ -53,8 +53,8 @@ namespace
     }
 
     // Draws its glows through the plate's cache: the blurred outline is kept
-    // per shape and radius, and the glow in each colour as pictures of it.
-    // Nothing is kept of what lies under covered, which an opaque body hides.
+    // per shape and radius, and filled in the glow's colour on each paint.
+    // Nothing is drawn under covered, which an opaque body hides.
     ui::GlowPainter keptGlows (PaintCache* cache, const juce::String& shape, juce::Rectangle<int> covered = {})
     {
         if (cache == nullptr)
@@ -63,7 +63,7 @@ namespace
         return [cache, shape, covered] (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius)
         {
             // On a denser display the blurred outline is scaled up as it is
-            // drawn, and a picture of it would round differently: draw it afresh.
+            // drawn, and a kept one would round differently: draw it afresh.
             if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
             {
                 ui::drawGlow (g, path, colour, radius);
@@ -72,25 +72,18 @@ namespace
 
             const auto area = ui::getGlowArea (path, radius);
 
-            // An outline at another position is the same picture, moved.
+            // An outline at another position is the same blur, moved.
             const auto outlineKey = shape + " " + (path.getBounds() - area.getPosition().toFloat()).toString();
-            const auto colourKey = outlineKey + " r" + juce::String (radius) + " " + colour.toString();
 
             for (const auto part : around (area, covered))
             {
                 if (! g.clipRegionIntersects (part))
                     continue;
 
-                // Drawn within its own bounds: images are clipped more cheaply there.
                 const juce::Graphics::ScopedSaveState savedState (g);
                 g.reduceClipRegion (part);
-
-                cache->drawPicture (g, colourKey + " part " + (part - area.getPosition()).toString(), part,
-                                    [&] (juce::Graphics& picture)
-                {
-                    cache->drawShadow (picture, outlineKey, area, juce::DropShadow (colour, radius, {}),
-                                       [&path] (juce::Graphics& shapes) { shapes.fillPath (path); });
-                });
+                cache->drawShadow (g, outlineKey, area, juce::DropShadow (colour, radius, {}),
+                                   [&path] (juce::Graphics& shapes) { shapes.fillPath (path); });
             }
         };
     }
@@ -137,6 +130,12 @@ void ChordsEditor::keepPictures (bool keep)
                                                                        controlPictures, roundedCorner)
                                                : nullptr);
         control->setOpaque (keep);
+    }
+
+    if (! keep)
+    {
+        paintCache.forgetScratch();
+        controlPictures.forgetScratch();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "DevicePixels.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace devicePixels
 {
@@ -26,7 +27,145 @@ namespace devicePixels
                 const auto* list = dynamic_cast<const Regions::RectangleListRegion*> ((renderer.*stack)->clip.get());
                 return list != nullptr ? &list->clip : nullptr;
             }
+
+            // The image the renderer draws into (a transparency layer's while one is open).
+            static const juce::Image& targetOf (juce::LowLevelGraphicsSoftwareRenderer& renderer)
+            {
+                const auto stack = &SoftwareRendererState::stack;
+                return (renderer.*stack)->image;
+            }
         };
+
+        // Where g draws pixel for pixel: the image a software renderer draws
+        // into, while its clip is a list of whole-pixel rectangles.
+        struct DirectTarget
+        {
+            juce::Image image;
+            const juce::RectangleList<int>& clip;
+        };
+
+        std::optional<DirectTarget> getDirectTarget (juce::Graphics& g)
+        {
+            auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+
+            if (renderer == nullptr)
+                return {};
+
+            const auto* clip = SoftwareRendererState::clipRectanglesOf (*renderer);
+
+            if (clip == nullptr)
+                return {};
+
+            return DirectTarget { SoftwareRendererState::targetOf (*renderer), *clip };
+        }
+
+        bool isColourImage (const juce::Image& image)
+        {
+            return image.getFormat() == juce::Image::ARGB || image.getFormat() == juce::Image::RGB;
+        }
+
+        // Source pixels blended over the target's row for row, as JUCE's
+        // renderer blends an image it draws at full opacity.
+        template <typename TargetPixel, typename SourcePixel>
+        void blendRows (const juce::Image::BitmapData& target, const juce::Image::BitmapData& source,
+                        juce::Rectangle<int> area, juce::Point<int> sourceOffset)
+        {
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+            {
+                auto* to = reinterpret_cast<TargetPixel*> (target.getPixelPointer (area.getX(), y));
+                const auto* from = reinterpret_cast<const SourcePixel*> (source.getPixelPointer (area.getX() - sourceOffset.x,
+                                                                                                 y - sourceOffset.y));
+
+                for (int x = 0; x < area.getWidth(); ++x)
+                    to[x].blend (from[x]);
+            }
+        }
+
+        void copyRows (const juce::Image::BitmapData& target, const juce::Image::BitmapData& source,
+                       juce::Rectangle<int> area, juce::Point<int> sourceOffset)
+        {
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                std::memcpy (target.getPixelPointer (area.getX(), y),
+                             source.getPixelPointer (area.getX() - sourceOffset.x, y - sourceOffset.y),
+                             (size_t) (area.getWidth() * target.pixelStride));
+        }
+
+        // An opaque picture's pixels replace the target's; any other's blend over them.
+        void blit (const juce::Image::BitmapData& target, const juce::Image::BitmapData& source,
+                   juce::Rectangle<int> area, juce::Point<int> sourceOffset)
+        {
+            using juce::Image;
+            const auto fromARGB = source.pixelFormat == Image::ARGB;
+
+            if (target.pixelFormat == Image::RGB)
+            {
+                if (fromARGB)
+                    blendRows<juce::PixelRGB, juce::PixelARGB> (target, source, area, sourceOffset);
+                else
+                    copyRows (target, source, area, sourceOffset);
+            }
+            else if (fromARGB)
+            {
+                blendRows<juce::PixelARGB, juce::PixelARGB> (target, source, area, sourceOffset);
+            }
+            else
+            {
+                blendRows<juce::PixelARGB, juce::PixelRGB> (target, source, area, sourceOffset);
+            }
+        }
+
+        // Whether the clip goes on left of any row of a rectangle: JUCE joins
+        // touching rectangles of a clip into one span of a row.
+        bool clipGoesOnLeftOf (const juce::RectangleList<int>& clip, juce::Rectangle<int> rows)
+        {
+            for (const auto& other : clip)
+                if (other.getRight() == rows.getX() && other.getY() < rows.getBottom() && rows.getY() < other.getBottom())
+                    return true;
+
+            return false;
+        }
+
+        // A colour filled through a mask's values the way JUCE's renderer
+        // fills it through the edge table it makes of them: along each span of
+        // equal values its first pixel takes the colour scaled by the value,
+        // the rest the colour scaled by one more than the value (JUCE's own
+        // rounding, kept so the pixels stay the same).
+        template <typename TargetPixel>
+        void fillSpans (const juce::Image::BitmapData& target, const juce::Image::BitmapData& mask, int valueOffset,
+                        juce::Rectangle<int> part, juce::Point<int> maskOffset, bool joinedOnLeft, juce::PixelARGB colour)
+        {
+            for (int y = part.getY(); y < part.getBottom(); ++y)
+            {
+                auto* to = reinterpret_cast<TargetPixel*> (target.getPixelPointer (part.getX(), y));
+                const auto* value = mask.getPixelPointer (part.getX() - maskOffset.x, y - maskOffset.y) + valueOffset;
+                int previous = joinedOnLeft ? value[-mask.pixelStride] : 0;
+
+                for (int x = 0; x < part.getWidth(); ++x, value += mask.pixelStride)
+                {
+                    const int level = *value;
+
+                    if (level != previous)
+                    {
+                        if (level >= 255)
+                            to[x].blend (colour);
+                        else if (level > 0)
+                            to[x].blend (colour, (juce::uint32) level);
+                    }
+                    else if (level > 0)
+                    {
+                        auto scaled = colour;
+                        scaled.multiplyAlpha (level);
+
+                        if (scaled.getAlpha() >= 0xff)
+                            to[x].set (scaled);
+                        else
+                            to[x].blend (scaled);
+                    }
+
+                    previous = level;
+                }
+            }
+        }
 
         // Float arithmetic leaves positions this close to a pixel edge that are
         // meant to lie on it.
@@ -75,40 +214,105 @@ namespace devicePixels
 
     void drawAt (juce::Graphics& g, const juce::AffineTransform& transform, const juce::Image& image, juce::Point<int> topLeft)
     {
-        const juce::Graphics::ScopedSaveState savedState (g);
-        g.setOpacity (1.0f);
+        const auto area = image.getBounds() + topLeft;
 
-        const auto toUser = transform.inverted();
-        const auto place = [&] (const juce::Image& part, juce::Point<int> at)
+        // Copied straight into the pixels where that can be done: JUCE would
+        // build an edge table as tall as each part it draws, a large block from
+        // the heap on every paint of a large window.
+        if (const auto direct = getDirectTarget (g); direct.has_value() && isColourImage (direct->image) && isColourImage (image))
         {
-            g.drawImageTransformed (part, juce::AffineTransform::translation ((float) at.x + blitNudge, (float) at.y + blitNudge)
-                                              .followedBy (toUser));
-        };
+            const juce::Image::BitmapData target (direct->image, juce::Image::BitmapData::readWrite);
+            const juce::Image::BitmapData source (image, juce::Image::BitmapData::readOnly);
+            const auto reachable = area.getIntersection (direct->image.getBounds());
 
-        // JUCE cuts a drawn image down to the clip row by row, over all of the
-        // image that lies on the device: for a large picture shown through a
-        // small or scattered clip (a window repainting a few strips) that costs
-        // far more than the copy. Drawn a rectangle of the clip at a time, each
-        // part is already within the clip. The rectangles do not overlap, so
-        // every pixel is drawn once, as before.
-        auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
-        const auto* rectangles = renderer != nullptr ? SoftwareRendererState::clipRectanglesOf (*renderer) : nullptr;
+            for (const auto& rectangle : direct->clip)
+            {
+                const auto part = rectangle.getIntersection (reachable);
 
-        if (rectangles == nullptr)
-        {
-            place (image, topLeft);
+                if (! part.isEmpty())
+                    blit (target, source, part, topLeft);
+            }
+
             return;
         }
 
-        const auto area = image.getBounds() + topLeft;
+        // Elsewhere (a clip that is no list of rectangles) JUCE draws it, one
+        // image pixel still landing on one device pixel.
+        const juce::Graphics::ScopedSaveState savedState (g);
+        g.setOpacity (1.0f);
+        g.drawImageTransformed (image, juce::AffineTransform::translation ((float) topLeft.x + blitNudge, (float) topLeft.y + blitNudge)
+                                           .followedBy (transform.inverted()));
+    }
 
-        for (const auto& rectangle : *rectangles)
+    void fillAlphaAt (juce::Graphics& g, const juce::AffineTransform& transform, const juce::Image& mask,
+                      juce::Point<int> topLeft, juce::Colour colour)
+    {
+        const auto direct = getDirectTarget (g);
+        const auto maskFormat = mask.getFormat();
+
+        if (! direct.has_value() || ! isColourImage (direct->image)
+            || (maskFormat != juce::Image::SingleChannel && maskFormat != juce::Image::ARGB))
+        {
+            const juce::Graphics::ScopedSaveState savedState (g);
+            g.setColour (colour);
+            g.drawImageTransformed (mask, juce::AffineTransform::translation ((float) topLeft.x + blitNudge, (float) topLeft.y + blitNudge)
+                                              .followedBy (transform.inverted()), true);
+            return;
+        }
+
+        // Filled straight into the pixels: JUCE would make edge tables of the
+        // mask's values, large blocks from the heap for a large mask.
+        const juce::Image::BitmapData target (direct->image, juce::Image::BitmapData::readWrite);
+        const juce::Image::BitmapData values (mask, juce::Image::BitmapData::readOnly);
+        const auto valueOffset = maskFormat == juce::Image::ARGB ? (int) juce::PixelARGB::indexA : 0;
+        const auto area = (mask.getBounds() + topLeft).getIntersection (direct->image.getBounds());
+        const auto pixel = colour.getPixelARGB();
+
+        for (const auto& rectangle : direct->clip)
         {
             const auto part = rectangle.getIntersection (area);
 
-            if (! part.isEmpty())
-                place (image.getClippedImage (part - topLeft), part.getPosition());
+            if (part.isEmpty())
+                continue;
+
+            const auto fill = [&] (juce::Rectangle<int> rows, bool joined)
+            {
+                if (target.pixelFormat == juce::Image::RGB)
+                    fillSpans<juce::PixelRGB> (target, values, valueOffset, rows, topLeft, joined, pixel);
+                else
+                    fillSpans<juce::PixelARGB> (target, values, valueOffset, rows, topLeft, joined, pixel);
+            };
+
+            // A row of a part whose left edge meets another part goes on from
+            // that part's last value.
+            if (part.getX() > area.getX() && clipGoesOnLeftOf (direct->clip, part.withWidth (1)))
+            {
+                for (int y = part.getY(); y < part.getBottom(); ++y)
+                    fill (part.withY (y).withHeight (1), clipGoesOnLeftOf (direct->clip, part.withY (y).withSize (1, 1)));
+            }
+            else
+            {
+                fill (part, false);
+            }
         }
+    }
+
+    void drawInBands (juce::Graphics& g, juce::Rectangle<int> area, int rowsPerBand, const std::function<void()>& draw)
+    {
+        const auto shown = area.getIntersection (g.getClipBounds());
+
+        for (int y = shown.getY(); y < shown.getBottom(); y += rowsPerBand)
+        {
+            const juce::Graphics::ScopedSaveState savedState (g);
+            g.reduceClipRegion (shown.withTop (y).withHeight (juce::jmin (rowsPerBand, shown.getBottom() - y)));
+            draw();
+        }
+    }
+
+    bool isOneToOne (const juce::AffineTransform& transform)
+    {
+        return keepsWholePixels (transform) && std::abs (transform.mat00 - 1.0f) < edgeTolerance
+               && std::abs (transform.mat11 - 1.0f) < edgeTolerance;
     }
 
     juce::String remainderKey (const juce::AffineTransform& transform, juce::Point<float> origin)

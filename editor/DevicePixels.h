@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <optional>
 
 /** Where a graphics context's drawing lands on the pixels it draws into. A kept
@@ -30,6 +31,25 @@ namespace devicePixels
         pixel to one device pixel, whole (at full opacity) within g's clip.
         transform is g's, as getTransform gives it. */
     void drawAt (juce::Graphics& g, const juce::AffineTransform& transform, const juce::Image& image, juce::Point<int> topLeft);
+
+    /** Fills colour through mask's alpha (a single-channel image's values, an
+        ARGB image's alpha) with its top-left corner on device pixel topLeft,
+        one mask pixel to one device pixel, within g's clip: the pixels
+        juce::Graphics::drawImageAt draws there when it fills an image's alpha
+        with a colour. transform is g's, as getTransform gives it. */
+    void fillAlphaAt (juce::Graphics& g, const juce::AffineTransform& transform, const juce::Image& mask,
+                      juce::Point<int> topLeft, juce::Colour colour);
+
+    /** Calls draw for each band of up to rowsPerBand rows of area that g's
+        clip touches, g clipped to the band. JUCE fills a shape through a table
+        of edges as tall as the clip: drawn a band at a time, a shape around a
+        tall area takes no large block from the heap. A shape with many edges
+        on a row (a line of text) wants narrower bands than a simple one. */
+    void drawInBands (juce::Graphics& g, juce::Rectangle<int> area, int rowsPerBand, const std::function<void()>& draw);
+
+    /** Whether a transform (as getTransform gives it) maps one unit to one
+        device pixel and whole units onto whole pixels. */
+    bool isOneToOne (const juce::AffineTransform& transform);
 
     /** The transform less the move by whole pixels that takes origin to its
         picture's corner: two contexts with the same remainder draw the same

@@ -2,6 +2,11 @@
 
 #include "DevicePixels.h"
 
+#include "ui/Glow.h"
+
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
     size_t bytesOf (const juce::Image& image)
@@ -9,6 +14,109 @@ namespace
         const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
         return (size_t) data.lineStride * (size_t) data.height;
     }
+
+    int pixelStrideOf (juce::Image::PixelFormat format)
+    {
+        return format == juce::Image::RGB ? 3 : format == juce::Image::ARGB ? 4 : 1;
+    }
+
+    // Rows padded to four bytes, as JUCE's own images are.
+    int lineStrideOf (juce::Image::PixelFormat format, int width)
+    {
+        return (pixelStrideOf (format) * juce::jmax (1, width) + 3) & ~3;
+    }
+
+    /** An image's pixels in memory that another image holds: a kept
+        single-channel strip of bytes, laid out anew for each use. */
+    class BorrowedPixels : public juce::ImagePixelData
+    {
+    public:
+        BorrowedPixels (juce::Image memory, juce::Image::PixelFormat format, int w, int h)
+            : juce::ImagePixelData (format, w, h), owner (std::move (memory)),
+              pixelStride (pixelStrideOf (format)), lineStride (lineStrideOf (format, w))
+        {
+            const juce::Image::BitmapData bytes (owner, juce::Image::BitmapData::readWrite);
+            base = bytes.data;
+        }
+
+        std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
+        {
+            sendDataChangeMessage();
+            return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (juce::Image (*this));
+        }
+
+        void initialiseBitmapData (juce::Image::BitmapData& bitmap, int x, int y, juce::Image::BitmapData::ReadWriteMode mode) override
+        {
+            const auto offset = (size_t) x * (size_t) pixelStride + (size_t) y * (size_t) lineStride;
+            bitmap.data = base + offset;
+            bitmap.size = (size_t) height * (size_t) lineStride - offset;
+            bitmap.pixelFormat = pixelFormat;
+            bitmap.lineStride = lineStride;
+            bitmap.pixelStride = pixelStride;
+
+            if (mode != juce::Image::BitmapData::readOnly)
+                sendDataChangeMessage();
+        }
+
+        juce::ImagePixelData::Ptr clone() override
+        {
+            juce::Image copy (pixelFormat, width, height, false, juce::SoftwareImageType());
+            const juce::Image::BitmapData to (copy, juce::Image::BitmapData::writeOnly);
+
+            for (int y = 0; y < height; ++y)
+                std::memcpy (to.getLinePointer (y), base + (size_t) y * (size_t) lineStride, (size_t) (width * pixelStride));
+
+            return copy.getPixelData();
+        }
+
+        std::unique_ptr<juce::ImageType> createType() const override   { return std::make_unique<juce::SoftwareImageType>(); }
+
+    private:
+        const juce::Image owner;
+        const int pixelStride, lineStride;
+        juce::uint8* base = nullptr;
+    };
+
+    // One pass of the three-sample mean along a line of count samples, step
+    // bytes apart, in place; an end sample takes its one neighbour, and the
+    // sum is still divided by three. Repeated, it is the blur of
+    // juce::DropShadow, whose glows it must match pixel for pixel.
+    void smoothLine (juce::uint8* line, int count, int step)
+    {
+        juce::uint32 before = line[0];
+        line[0] = (juce::uint8) ((line[0] + line[step] + 1) / 3);
+
+        auto* sample = line + step;
+
+        for (int i = 1; i < count - 1; ++i, sample += step)
+        {
+            const juce::uint32 here = *sample;
+            *sample = (juce::uint8) ((before + here + sample[step] + 1) / 3);
+            before = here;
+        }
+
+        *sample = (juce::uint8) ((before + *sample + 1) / 3);
+    }
+
+    // A shadow's blur of radius r over the alpha bytes of an image: 2r passes
+    // along every row, then 2r down every column.
+    void blurAlpha (const juce::Image::BitmapData& pixels, int alphaOffset, int radius)
+    {
+        const auto passes = 2 * radius;
+
+        for (int y = 0; y < pixels.height; ++y)
+            for (int pass = 0; pass < passes; ++pass)
+                smoothLine (pixels.getLinePointer (y) + alphaOffset, pixels.width, pixels.pixelStride);
+
+        for (int x = 0; x < pixels.width; ++x)
+            for (int pass = 0; pass < passes; ++pass)
+                smoothLine (pixels.getPixelPointer (x, 0) + alphaOffset, pixels.height, pixels.lineStride);
+    }
+
+    const juce::String silhouetteScratchKey ("blurred silhouette");
+
+    // A silhouette may be a line of text: many edges on a row.
+    constexpr int rowsPerSilhouetteBand = 16;
 }
 
 PaintCache::PaintCache (size_t budget)
@@ -59,6 +167,46 @@ juce::Image PaintCache::getImage (const juce::String& key, int width, int height
         forget (key);
 
     return find (key, [&] { return juce::Image (format, width, height, true, juce::SoftwareImageType()); });
+}
+
+juce::Image PaintCache::getScratch (const juce::String& key, int width, int height, juce::Image::PixelFormat format)
+{
+    const auto needed = (size_t) lineStrideOf (format, width) * (size_t) juce::jmax (1, height);
+    const auto found = entries.find (key);
+
+    if (found == entries.end() || bytesOf (found->second.image) < needed)
+    {
+        // Grown to at least twice the size, so that a little more later finds room.
+        const auto grown = found == entries.end() ? needed : juce::jmax (needed, 2 * bytesOf (found->second.image));
+        forget (key);
+        find (key, [grown] { return juce::Image (juce::Image::SingleChannel, (int) grown, 1, false, juce::SoftwareImageType()); });
+        entries[key].scratch = true;
+    }
+
+    auto& entry = entries[key];
+    entry.lastUse = ++uses;
+    return juce::Image (*new BorrowedPixels (entry.image, format, width, height));
+}
+
+void PaintCache::forgetScratch()
+{
+    for (auto entry = entries.begin(); entry != entries.end();)
+    {
+        if (entry->second.scratch)
+        {
+            bytes -= bytesOf (entry->second.image);
+            entry = entries.erase (entry);
+        }
+        else
+        {
+            ++entry;
+        }
+    }
+}
+
+int PaintCache::size() const noexcept
+{
+    return (int) std::count_if (entries.begin(), entries.end(), [] (const auto& entry) { return ! entry.second.scratch; });
 }
 
 void PaintCache::forget (const juce::String& key)
@@ -120,31 +268,74 @@ void PaintCache::drawPicture (juce::Graphics& g, const juce::String& key, juce::
     devicePixels::drawAt (g, *device, picture, pixels.getPosition());
 }
 
+juce::Image PaintCache::blurSilhouette (juce::Rectangle<int> area, int radius, const Render& renderShapes)
+{
+    auto silhouette = getScratch (silhouetteScratchKey, area.getWidth(), area.getHeight(), juce::Image::ARGB);
+
+    {
+        const juce::Image::BitmapData pixels (silhouette, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < pixels.height; ++y)
+            std::memset (pixels.getLinePointer (y), 0, (size_t) (pixels.width * pixels.pixelStride));
+    }
+
+    {
+        juce::Graphics shapes (silhouette);
+        shapes.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()));
+        shapes.setColour (juce::Colours::white);
+        devicePixels::drawInBands (shapes, area, rowsPerSilhouetteBand, [&] { renderShapes (shapes); });
+    }
+
+    blurAlpha (juce::Image::BitmapData (silhouette, juce::Image::BitmapData::readWrite), juce::PixelARGB::indexA, radius);
+    return silhouette;
+}
+
 void PaintCache::drawShadow (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area,
                              const juce::DropShadow& shadow, const Render& renderShapes)
 {
-    // JUCE's blur needs more than two pixels each way.
+    // The blur needs more than two pixels each way.
     if (area.getWidth() <= 2 || area.getHeight() <= 2)
         return;
 
-    const auto silhouette = find (key + " r" + juce::String (shadow.radius), [&]
+    const auto mask = find (key + " r" + juce::String (shadow.radius), [&]
     {
-        juce::Image shapes (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::NativeImageType());
+        const auto silhouette = blurSilhouette (area, shadow.radius, renderShapes);
+        const juce::Image::BitmapData blurred (silhouette, juce::Image::BitmapData::readOnly);
 
-        {
-            juce::Graphics shapesGraphics (shapes);
-            shapesGraphics.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()));
-            shapesGraphics.setColour (juce::Colours::white);
-            renderShapes (shapesGraphics);
-        }
+        juce::Image kept (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+        const juce::Image::BitmapData to (kept, juce::Image::BitmapData::writeOnly);
 
-        // An opaque white shadow on a clear single-channel image leaves the blurred alpha itself.
-        juce::Image blurred (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
-        juce::Graphics blurredGraphics (blurred);
-        juce::DropShadow (juce::Colours::white, shadow.radius, {}).drawForImage (blurredGraphics, shapes);
-        return blurred;
+        for (int y = 0; y < to.height; ++y)
+            for (int x = 0; x < to.width; ++x)
+                *to.getPixelPointer (x, y) = blurred.getPixelPointer (x, y)[juce::PixelARGB::indexA];
+
+        return kept;
     });
 
     g.setColour (shadow.colour);
-    g.drawImageAt (silhouette, area.getX() + shadow.offset.x, area.getY() + shadow.offset.y, true);
+    const auto at = area.getPosition() + shadow.offset;
+
+    if (const auto device = devicePixels::getTransform (g); device.has_value() && devicePixels::isOneToOne (*device))
+        devicePixels::fillAlphaAt (g, *device, mask, at.toFloat().transformedBy (*device).roundToInt(), shadow.colour);
+    else
+        g.drawImageAt (mask, at.x, at.y, true);
+}
+
+void PaintCache::drawGlow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius)
+{
+    const auto area = ui::getGlowArea (path, radius);
+
+    if (area.isEmpty())
+        return;
+
+    const auto device = devicePixels::getTransform (g);
+
+    if (! device.has_value() || ! devicePixels::isOneToOne (*device))
+    {
+        ui::drawGlow (g, path, colour, radius);
+        return;
+    }
+
+    const auto silhouette = blurSilhouette (area, radius, [&path] (juce::Graphics& shapes) { shapes.fillPath (path); });
+    devicePixels::fillAlphaAt (g, *device, silhouette, area.getPosition().toFloat().transformedBy (*device).roundToInt(), colour);
 }

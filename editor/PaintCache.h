@@ -46,25 +46,48 @@ public:
         none was kept, or the kept one had another size or format. */
     juce::Image getImage (const juce::String& key, int width, int height, juce::Image::PixelFormat format, bool& made);
 
+    /** An image of this size and format over memory kept under key, for a
+        caller that fills it afresh and is done with it before asking again: no
+        block is taken from the heap while the kept memory is large enough.
+        Its pixels are whatever the last use left. The memory grows to the
+        largest image asked for, counted in the budget like the pictures,
+        until forgetScratch. */
+    juce::Image getScratch (const juce::String& key, int width, int height, juce::Image::PixelFormat format);
+
+    /** Drops the memory of every scratch image, as when the window changes
+        size and its scratch images with it. */
+    void forgetScratch();
+
+    /** Draws as ui::drawGlow draws, its silhouette blurred in a scratch image
+        kept here, so that no block is taken from the heap for it: where g
+        draws pixel for pixel at its own scale. Elsewhere it is ui::drawGlow. */
+    void drawGlow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius);
+
     /** Drops what is kept under key. */
     void forget (const juce::String& key);
 
-    /** How many pictures are kept. */
-    int size() const noexcept   { return (int) entries.size(); }
+    /** How many pictures are kept, scratch images aside. */
+    int size() const noexcept;
 
-    /** The bytes of the pictures kept. */
+    /** The bytes of the pictures and scratch images kept. */
     size_t getBytes() const noexcept   { return bytes; }
 
 private:
     void drawPicture (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area, const Render& render,
                       juce::Image::PixelFormat format);
     juce::Image find (const juce::String& key, const std::function<juce::Image()>& make);
+
+    /** What renderShapes fills in opaque white within area, on a clear scratch
+        image of area's size, blurred as juce::DropShadow blurs: the image's
+        alpha is the blurred silhouette. */
+    juce::Image blurSilhouette (juce::Rectangle<int> area, int radius, const Render& renderShapes);
     void keepWithinBudget();
 
     struct Entry
     {
         juce::Image image;
         juce::uint64 lastUse = 0;
+        bool scratch = false;
     };
 
     std::map<juce::String, Entry> entries;

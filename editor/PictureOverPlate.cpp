@@ -10,6 +10,9 @@
 
 namespace
 {
+    // Where the plate is drawn under the tiles a paint shows, for every control in turn.
+    const juce::String plateScratchKey ("plate under the controls");
+
     // The fingerprint of no pixels at all.
     constexpr juce::uint64 noPixels = 0xcbf29ce484222325ull;
 
@@ -229,7 +232,7 @@ void PictureOverPlate::bringUpToDate (juce::Graphics& g, juce::Image& picture, j
 
     if (! plateShown.isEmpty())
     {
-        under = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
+        under = pictures.getScratch (plateScratchKey, area.getWidth(), area.getHeight(), juce::Image::RGB);
         // Under the body, where the control covers the plate, a known
         // background (not the scratch image's leftovers) keeps a slip visible.
         juce::Graphics plateGraphics (under);

@@ -1,4 +1,5 @@
 #include "Fonts.h"
+#include <iostream>
 
 #include <BinaryData.h>
 
@@ -121,6 +122,20 @@ namespace ui
                     path.applyTransform (juce::AffineTransform::shear (-slant, 0.0f));
 
                 return true;
+            }
+
+            // JUCE's renderer keeps a glyph's table of edges in its glyph cache
+            // and copies it every time it draws the glyph: kept as small as
+            // its rows allow, a large glyph costs a small copy, not a block
+            // sized for a path with many more edges to a row.
+            juce::EdgeTable* getEdgeTableForGlyph (int glyphNumber, const juce::AffineTransform& transform, float fontHeight) override
+            {
+                auto* table = juce::Typeface::getEdgeTableForGlyph (glyphNumber, transform, fontHeight); if (std::getenv ("TRACE_GLYPH") && fontHeight > 50) std::cerr << "GLYPH " << glyphNumber << " " << fontHeight << " " << getStyle() << "\n";
+
+                if (table != nullptr)
+                    table->optimiseTable();
+
+                return table;
             }
 
         private:

@@ -90,7 +90,8 @@ namespace ui
     }
 
     void drawGlowingText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
-                          juce::Justification justification, juce::Colour colour, int glowRadius)
+                          juce::Justification justification, juce::Colour colour, int glowRadius,
+                          const GlowPainter& paintGlow)
     {
         const auto font = g.getCurrentFont();
 
@@ -117,7 +118,7 @@ namespace ui
             juce::Path outline;
             glyphs.createPath (outline);
             outline.applyTransform (juce::AffineTransform::translation (x, baseline));
-            drawGlow (g, outline, colour.withAlpha (0.6f), glowRadius);
+            paintGlow (g, outline, colour.withAlpha (0.6f), glowRadius);
         }
 
         g.setColour (colour);

@@ -38,9 +38,10 @@ namespace ui
                          float amount, float cornerRadius, const GlowPainter& paintGlow = drawGlow);
 
     /** Text in the graphics' current font over a glow of itself, the glow always
-        centred vertically in the area. */
+        centred vertically in the area and drawn through paintGlow. */
     void drawGlowingText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
-                          juce::Justification justification, juce::Colour colour, int glowRadius);
+                          juce::Justification justification, juce::Colour colour, int glowRadius,
+                          const GlowPainter& paintGlow = drawGlow);
 
     /** A round LED: dark glass that lights up in a colour by lit (0..1). */
     void drawJewel (juce::Graphics& g, juce::Point<float> centre, float lit, juce::Colour colour, float diameter);

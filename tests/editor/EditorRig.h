@@ -171,6 +171,79 @@ namespace testing_editor
         std::unique_ptr<RecordingWindow> window;
     };
 
+    /** The window as its peer shows it at a display scale: each repaint the
+        window asked for, widened to whole pixels of the display, is painted
+        over what the earlier ones left, and nothing else. */
+    struct ShownWindow
+    {
+        ShownWindow (EditorRig& r, float displayScale)
+            : rig (r), scale (displayScale), image (makeImage())
+        {
+            rig.window->repainted.clear();
+            paint (image);
+        }
+
+        void paintRepaints()
+        {
+            juce::RectangleList<int> asked;
+
+            for (const auto& area : rig.window->repainted)
+                asked.add ((area.toFloat() * scale).getSmallestIntegerContainer());
+
+            rig.window->repainted.clear();
+
+            if (asked.isEmpty())
+                return;
+
+            for (const auto& area : asked)
+                image.clear (area);
+
+            juce::Graphics g (image);
+            g.reduceClipRegion (asked);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            rig.window->paintEntireComponent (g, true);
+        }
+
+        /** The window drawn afresh from the engine and the views' members, kept pictures aside. */
+        juce::Image afresh()
+        {
+            auto& editor = *rig.editor;
+            editor.keepPictures (false);
+            auto fresh = makeImage();
+            paint (fresh);
+
+            // Putting the pictures back asks for repaints that a stale spot would hide behind.
+            editor.keepPictures (true);
+            rig.window->repainted.clear();
+            return fresh;
+        }
+
+        juce::Image makeImage() const
+        {
+            return { juce::Image::ARGB, juce::roundToInt ((float) rig.editor->getWidth() * scale),
+                     juce::roundToInt ((float) rig.editor->getHeight() * scale), true, juce::SoftwareImageType() };
+        }
+
+        void paint (juce::Image& into)
+        {
+            juce::Graphics g (into);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            rig.window->paintEntireComponent (g, true);
+        }
+
+        EditorRig& rig;
+        const float scale;
+        juce::Image image;
+    };
+
+    /** Eight chords of every quality, sevenths and ninths among them: the
+        widest row of cards a player sees. */
+    inline std::vector<Chord> eightChords()
+    {
+        return { { "C", 0, 2, false }, { "A", 1, 1, false }, { "F", 0, 2, true }, { "G", 0, 1, true },
+                 { "E", 1, 1, false }, { "Ab", 3, 2, false }, { "Db", 5, 1, false }, { "B", 2, 3, false } };
+    }
+
     inline juce::KeyPress key (int code, int modifiers = 0, juce::juce_wchar character = 0)
     {
         return juce::KeyPress (code, juce::ModifierKeys (modifiers), character);

@@ -1,5 +1,8 @@
 #include "ViewTestSupport.h"
+#include "editor/DevicePixels.h"
 #include "editor/PaintCache.h"
+#include "ui/Fonts.h"
+#include "ui/Glow.h"
 #include "ui/Rendering.h"
 
 #include <gtest/gtest.h>
@@ -126,4 +129,125 @@ TEST (PaintCache, KeepsPicturesWithinItsBudgetDroppingTheLeastRecentlyUsed)
     EXPECT_EQ (renders, 3);
     draw ("b");
     EXPECT_EQ (renders, 4);
+}
+
+namespace
+{
+    // Drawn on a target of this format whose clip is this list of rectangles.
+    juce::Image renderClipped (juce::Image::PixelFormat format, const juce::RectangleList<int>& clip,
+                               const std::function<void (juce::Graphics&)>& draw)
+    {
+        juce::Image image (format, 120, 90, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        // Translucent where the format keeps alpha, so blending over it shows too.
+        g.fillAll (juce::Colour (0xb0303848));
+        g.reduceClipRegion (clip);
+        draw (g);
+        return image;
+    }
+
+    std::vector<std::pair<const char*, juce::RectangleList<int>>> clips()
+    {
+        juce::RectangleList<int> touching ({ 0, 0, 47, 90 });
+        touching.addWithoutMerging ({ 47, 20, 73, 50 });
+        juce::RectangleList<int> apart ({ 0, 10, 40, 70 });
+        apart.addWithoutMerging ({ 52, 0, 68, 90 });
+
+        return { { "whole", juce::RectangleList<int> ({ 0, 0, 120, 90 }) },
+                 { "one rectangle through the middle", juce::RectangleList<int> ({ 30, 25, 61, 37 }) },
+                 { "two touching rectangles", touching },
+                 { "two rectangles apart", apart } };
+    }
+}
+
+// What the window draws straight into the pixels, a glow, a kept picture or a
+// colour through a kept mask, is pixel for pixel what JUCE draws.
+TEST (PaintCache, WhatItDrawsStraightIntoThePixelsIsWhatJuceDraws)
+{
+    juce::Path roundedBox, ellipse, text;
+    roundedBox.addRoundedRectangle (20.3f, 14.6f, 71.0f, 47.5f, 10.0f);
+    ellipse.addEllipse (50.0f, 30.0f, 12.0f, 12.0f);
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (ui::fontOfHeight (40.0f, true), "F#m9", 14.4f, 60.7f);
+    glyphs.createPath (text);
+
+    juce::Image picture (juce::Image::ARGB, 70, 50, true, juce::SoftwareImageType());
+    {
+        juce::Graphics pg (picture);
+        pg.setGradientFill (juce::ColourGradient (juce::Colour (0xf022c55e), 0.0f, 0.0f, juce::Colour (0x20ef4444), 70.0f, 50.0f, false));
+        pg.fillEllipse (2.0f, 3.0f, 66.0f, 44.0f);
+    }
+
+    const auto opaquePicture = picture.convertedToFormat (juce::Image::RGB);
+    const auto mask = picture.convertedToFormat (juce::Image::SingleChannel);
+
+    for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
+    {
+        for (const auto& [clipName, clip] : clips())
+        {
+            SCOPED_TRACE (juce::String (format == juce::Image::ARGB ? "ARGB target, " : "RGB target, ") + clipName);
+            const auto same = [&] (const char* what, const std::function<void (juce::Graphics&)>& ours,
+                                   const std::function<void (juce::Graphics&)>& juces)
+            {
+                EXPECT_TRUE (testing_ui::sameImages (renderClipped (format, clip, ours), renderClipped (format, clip, juces))) << what;
+            };
+
+            PaintCache cache;
+
+            for (const auto& [pathName, path] : { std::pair<const char*, juce::Path> { "rounded box", roundedBox },
+                                                  { "small ellipse", ellipse }, { "line of text", text } })
+            {
+                for (const auto radius : { 5, 15 })
+                {
+                    for (const auto colour : { juce::Colour (0x997c3aed), juce::Colour (0xff06b6d4) })
+                    {
+                        same (pathName, [&] (juce::Graphics& g) { cache.drawGlow (g, path, colour, radius); },
+                              [&] (juce::Graphics& g) { ui::drawGlow (g, path, colour, radius); });
+                    }
+                }
+            }
+
+            for (const auto& image : { picture, opaquePicture })
+            {
+                same ("a picture", [&] (juce::Graphics& g) { devicePixels::drawAt (g, {}, image, { 31, 17 }); },
+                      [&] (juce::Graphics& g) { g.drawImageAt (image, 31, 17); });
+            }
+
+            same ("a colour through a mask",
+                  [&] (juce::Graphics& g) { devicePixels::fillAlphaAt (g, {}, mask, { 23, 29 }, juce::Colour (0xd97c3aed)); },
+                  [&] (juce::Graphics& g)
+                  {
+                      g.setColour (juce::Colour (0xd97c3aed));
+                      g.drawImageAt (mask, 23, 29, true);
+                  });
+        }
+    }
+}
+
+TEST (PaintCache, AScratchImageLiesInKeptMemoryUntilTheScratchIsForgotten)
+{
+    PaintCache cache;
+    const auto pixelsOf = [] (const juce::Image& image) { return juce::Image::BitmapData (image, juce::Image::BitmapData::readOnly).data; };
+
+    auto first = cache.getScratch ("scratch", 100, 50, juce::Image::ARGB);
+    const auto* memory = pixelsOf (first);
+    const auto bytes = cache.getBytes();
+    EXPECT_GE (bytes, (size_t) 100 * 50 * 4);
+
+    // A smaller image, of any format, lies in the same memory, and draws like any other.
+    auto smaller = cache.getScratch ("scratch", 30, 40, juce::Image::RGB);
+    EXPECT_EQ (pixelsOf (smaller), memory);
+    EXPECT_EQ (cache.getBytes(), bytes);
+    EXPECT_EQ (smaller.getBounds(), juce::Rectangle<int> (30, 40));
+    EXPECT_EQ (smaller.getFormat(), juce::Image::RGB);
+    juce::Graphics (smaller).fillAll (juce::Colours::red);
+    EXPECT_EQ (smaller.getPixelAt (29, 39), juce::Colours::red);
+
+    // A larger one grows the memory; scratch images are no pictures.
+    cache.getScratch ("scratch", 200, 100, juce::Image::ARGB);
+    EXPECT_GT (cache.getBytes(), bytes);
+    EXPECT_EQ (cache.size(), 0);
+
+    cache.forgetScratch();
+    EXPECT_EQ (cache.getBytes(), (size_t) 0);
 }
