@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 // The built-in synthesizer and the piano sample bank.
@@ -16,7 +15,8 @@
 // Each sound renders ten seconds at 48 kHz in blocks of 512 with 32 voices held,
 // all 32 restruck every second (at 240 bpm a chord lasts a second), through the
 // echoes, the reverb and the soft clip. The real-time factor is ten seconds over
-// the processor time taken, best of three runs.
+// the time taken, best of three runs. Every figure is timed on a steady clock
+// of high resolution: std::clock ticks in whole milliseconds on Windows.
 //
 // Then the whole processBlock of the standalone plays each sound: 300 bpm, chords
 // spread over three octaves with sevenths, ninths and a bass note (up to 16 notes,
@@ -34,9 +34,11 @@ namespace
         std::fflush (stdout);
     }
 
-    double processorSecondsSince (std::clock_t start)
+    using Clock = std::chrono::steady_clock;
+
+    double secondsSince (Clock::time_point start)
     {
-        return (double) (std::clock() - start) / CLOCKS_PER_SEC;
+        return std::chrono::duration<double> (Clock::now() - start).count();
     }
 
     /** The 32 notes of chord number `chord`: five octaves, moving each time. */
@@ -58,7 +60,7 @@ namespace
         const auto total = (juce::int64) (sampleRate * seconds);
         int chord = -1;
 
-        const auto start = std::clock();
+        const auto start = Clock::now();
 
         for (juce::int64 blockStart = 0; blockStart < total; blockStart += blockSize)
         {
@@ -84,7 +86,7 @@ namespace
             synth.renderSynthBlock (block, midi, soundId, 1.0f);
         }
 
-        return seconds / processorSecondsSince (start);
+        return seconds / secondsSince (start);
     }
 
     double bestRealTimeFactor (int soundId, SynthKernels kernels)
@@ -103,9 +105,9 @@ namespace
 
         for (int run = 0; run < runs; ++run)
         {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = Clock::now();
             loadPianoSamples (threads);
-            best = std::min (best, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+            best = std::min (best, secondsSince (start));
         }
 
         return best;
@@ -141,9 +143,9 @@ namespace
 
         for (int block = 0; block < numBlocks; ++block)
         {
-            const auto start = std::clock();
+            const auto start = Clock::now();
             processor.processBlock (buffer, hostMidi);
-            taken += processorSecondsSince (start);
+            taken += secondsSince (start);
 
             for (const auto& voice : processor.synth.voices)
                 busy += voice.ampEnv.isActive() ? 1.0 : 0.0;
@@ -171,9 +173,9 @@ int main()
     const juce::ScopedJuceInitialiser_GUI juce;
 
     // The piano recordings: the process's first load, then fresh decodes, in wall time.
-    const auto firstLoadStart = std::chrono::steady_clock::now();
+    const auto firstLoadStart = Clock::now();
     const auto zones = getSampleBank().size();
-    print ("piano_bank_first_load", std::chrono::duration<double> (std::chrono::steady_clock::now() - firstLoadStart).count(), "s");
+    print ("piano_bank_first_load", secondsSince (firstLoadStart), "s");
     print ("piano_bank_zones", (double) zones, "zones");
     print ("piano_bank_decode_threads", defaultDecodeThreads(), "threads");
     print ("piano_bank_decode", bestDecodeSeconds (5, defaultDecodeThreads()), "s");

@@ -8,11 +8,26 @@
 
 namespace benchmarking
 {
-    /** The best of five batches of at least 200 ms each, in microseconds per call. */
-    inline double microsecondsPerCall (const std::function<void()>& call)
+    /** The page faults the process has taken so far. Memory freshly taken from
+        the system faults on its first touch: a paint that takes large blocks
+        from a heap that gives them back on free faults on every call. */
+    double pageFaults();
+
+    /** A figure per call: the time, and the page faults taken meanwhile. */
+    struct PerCall
+    {
+        double microseconds = 0.0;
+        double pageFaults = 0.0;
+    };
+
+    /** The best of five batches of at least 200 ms each, with the page faults
+        of all five per call. */
+    inline PerCall measurePerCall (const std::function<void()>& call)
     {
         call();
         auto best = std::numeric_limits<double>::max();
+        const auto faultsBefore = pageFaults();
+        int allCalls = 0;
 
         for (int batch = 0; batch < 5; ++batch)
         {
@@ -29,14 +44,21 @@ namespace benchmarking
             while (elapsed < 0.2);
 
             best = juce::jmin (best, elapsed * 1.0e6 / calls);
+            allCalls += calls;
         }
 
-        return best;
+        return { best, (pageFaults() - faultsBefore) / allCalls };
     }
 
-    /** Prints "name: value us" for the time per call. */
+    /** Prints "name: value us" for the time per call, then "name_page_faults: value faults" per call. */
+    inline void print (const juce::String& name, const PerCall& figure)
+    {
+        std::cout << name << ": " << juce::String (figure.microseconds, 1) << " us" << std::endl;
+        std::cout << name << "_page_faults: " << juce::String (figure.pageFaults, 2) << " faults" << std::endl;
+    }
+
     inline void report (const juce::String& name, const std::function<void()>& call)
     {
-        std::cout << name << ": " << juce::String (microsecondsPerCall (call), 1) << " us" << std::endl;
+        print (name, measurePerCall (call));
     }
 }

@@ -8,6 +8,8 @@
 // Each figure comes with its "_uncached" twin, the window drawing everything
 // afresh; full paints also with "_after_resize", the first paint at a new size.
 // The tick figures are at the first size and, with "_4096x2400", the largest.
+// Beside each time, "_page_faults" per paint or tick. With --only-largest, only
+// the window's own figures at the largest size (a short run, as under Wine).
 
 #include "Timing.h"
 
@@ -17,8 +19,10 @@
 #include <algorithm>
 #include <iostream>
 
+using benchmarking::PerCall;
 using benchmarking::report;
 using testing_editor::EditorRig;
+using testing_editor::eightChords;
 
 namespace
 {
@@ -26,12 +30,6 @@ namespace
     constexpr int blockSize = 512;
     constexpr int ticksPerSecond = 30;
     constexpr int measuredSeconds = 5;
-
-    std::vector<Chord> eightChords()
-    {
-        return { { "C", 0, 2, false }, { "A", 1, 1, false }, { "F", 0, 2, true }, { "G", 0, 1, true },
-                 { "E", 1, 1, false }, { "Ab", 3, 2, false }, { "Db", 5, 1, false }, { "B", 2, 3, false } };
-    }
 
     void paintWhole (ChordsEditor& editor, juce::Image& image)
     {
@@ -62,14 +60,14 @@ namespace
         }
 
         /** Plays for this long, ticking the window every 33 ms; each tick's
-            invalidated areas are painted as JUCE paints them and timed. Returns
-            the paint time per tick in microseconds. */
-        double playAndRepaint (double seconds)
+            invalidated areas are painted as JUCE paints them, timed and their
+            page faults counted. Returns the figures per tick. */
+        PerCall playAndRepaint (double seconds)
         {
             const auto ticks = juce::roundToInt (seconds * ticksPerSecond);
             const auto samplesPerTick = sampleRate / ticksPerSecond;
             auto& window = *rig.window;
-            auto total = 0.0;
+            auto total = 0.0, faults = 0.0;
 
             for (int tick = 0; tick < ticks; ++tick)
             {
@@ -89,6 +87,7 @@ namespace
                 for (const auto& area : window.repainted)
                     invalidated.add (area);
 
+                const auto faultsBefore = benchmarking::pageFaults();
                 const auto start = juce::Time::getHighResolutionTicks();
 
                 if (! invalidated.isEmpty())
@@ -102,9 +101,10 @@ namespace
                 }
 
                 total += juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+                faults += benchmarking::pageFaults() - faultsBefore;
             }
 
-            return total * 1.0e6 / ticks;
+            return { total * 1.0e6 / ticks, faults / ticks };
         }
 
         /** The window at this size, painted whole once as its window would be. */
@@ -141,14 +141,19 @@ namespace
         return values[values.size() / 2];
     }
 
-    void reportTicks (const juce::String& name, PlayingWindow& playing, bool rollFirst)
+    // With references: the uncached window too, and for full paints the first paint after a resize.
+    void reportTicks (const juce::String& name, PlayingWindow& playing, bool rollFirst, bool withReferences)
     {
         auto& editor = *playing.rig.editor;
 
         for (const auto cached : { false, true })
         {
+            if (! cached && ! withReferences)
+                continue;
+
             editor.keepPictures (cached);
             std::vector<double> perTick;
+            auto faults = 0.0;
 
             // A second from half a second before a chord change, rolled at its
             // start or not: each second the same moment in the loop.
@@ -159,14 +164,16 @@ namespace
                 if (rollFirst)
                     testing_editor::clickCentre (editor.rollButton);
 
-                perTick.push_back (playing.playAndRepaint (1.0));
+                const auto figures = playing.playAndRepaint (1.0);
+                perTick.push_back (figures.microseconds);
+                faults += figures.pageFaults;
             }
 
-            std::cout << name << (cached ? "" : "_uncached") << ": " << juce::String (median (perTick), 1) << " us" << std::endl;
+            benchmarking::print (name + (cached ? "" : "_uncached"), { median (perTick), faults / measuredSeconds });
         }
     }
 
-    void reportFullPaints (PlayingWindow& playing, int width, int height)
+    void reportFullPaints (PlayingWindow& playing, int width, int height, bool withReferences)
     {
         auto& editor = *playing.rig.editor;
         auto& p = playing.rig.processor();
@@ -185,17 +192,20 @@ namespace
         editor.meterLevel = 0.7f;
         editor.timerCallback();
 
-        editor.keepPictures (false);
-        report (name + "_uncached", [&] { paintWhole (editor, image); });
-
-        // Each paint at a height not painted lately: every picture is made anew.
-        editor.keepPictures (true);
-        auto resizes = 0;
-        report (name + "_after_resize", [&]
+        if (withReferences)
         {
-            editor.setSize (width, height - 1 - resizes++ % 150);
-            paintWhole (editor, image);
-        });
+            editor.keepPictures (false);
+            report (name + "_uncached", [&] { paintWhole (editor, image); });
+
+            // Each paint at a height not painted lately: every picture is made anew.
+            editor.keepPictures (true);
+            auto resizes = 0;
+            report (name + "_after_resize", [&]
+            {
+                editor.setSize (width, height - 1 - resizes++ % 150);
+                paintWhole (editor, image);
+            });
+        }
 
         editor.setSize (width, height);
         report (name, [&] { paintWhole (editor, image); });
@@ -208,21 +218,27 @@ namespace
     }
 }
 
-int main()
+int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
 
+    const auto onlyLargest = argc > 1 && juce::String (argv[1]) == "--only-largest";
+
     PlayingWindow playing;
+    std::vector<juce::Point<int>> sizes { { 1000, 726 }, { 4096, 2400 } };
 
-    reportFullPaints (playing, 1000, 726);
-    reportFullPaints (playing, 4096, 2400);
+    if (onlyLargest)
+        sizes.erase (sizes.begin());
 
-    for (const auto& size : { juce::Point<int> (1000, 726), juce::Point<int> (4096, 2400) })
+    for (const auto& size : sizes)
+        reportFullPaints (playing, size.x, size.y, ! onlyLargest);
+
+    for (const auto& size : sizes)
     {
         playing.setSize (size.x, size.y);
         const auto suffix = size.x == 1000 ? juce::String() : "_" + juce::String (size.x) + "x" + juce::String (size.y);
-        reportTicks ("window_tick_repaint_playing" + suffix, playing, false);
-        reportTicks ("window_tick_repaint_playing_rolled" + suffix, playing, true);
+        reportTicks ("window_tick_repaint_playing" + suffix, playing, false, ! onlyLargest);
+        reportTicks ("window_tick_repaint_playing_rolled" + suffix, playing, true, ! onlyLargest);
     }
 
     return 0;

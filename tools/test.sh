@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds everything and runs every test: the Linux build (build/) with
 # the ThreadSanitizer and fuzzing runs, then the 64-bit Windows build
-# (build-windows/) with its tests and a run of the synthesizer benchmark under
-# Wine. HARMONAUT_SKIP_WINDOWS=1 leaves Windows out for a quick local run.
+# (build-windows/) with its tests and runs of the synthesizer benchmark and the
+# window's benchmark at the largest size under Wine. HARMONAUT_SKIP_WINDOWS=1
+# leaves Windows out for a quick local run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,9 +33,11 @@ tools/check-fuzz.sh build-fuzz 60 || status=1
 if $windows; then
     tools/build-windows.sh
 
-    # A smoke run of the synthesizer benchmark on the Windows kernels, printing its figures.
+    # Smoke runs of the synthesizer benchmark on the Windows kernels and of the
+    # window's paints at the largest size on the Windows heap, printing their figures.
     wine_run=(tests/support/wine-run.sh "$PWD/build-windows/wine-benchmark" /usr/lib/wine/wine64)
     "${wine_run[@]}" "$PWD/build-windows/benchmarks/synth_benchmark.exe" || status=1
+    "${wine_run[@]}" "$PWD/build-windows/benchmarks/window_benchmark.exe" --only-largest || status=1
     "${wine_run[@]}" --end
 
     (cd build-windows && "${wrap[@]}" ctest --output-on-failure -j "$(nproc)") || status=1
