@@ -158,6 +158,11 @@ ChordsEditor::ChordsEditor (ChordsProcessor& p)
     setWantsKeyboardFocus (isStandalone);
     routingHelpLink.setWantsKeyboardFocus (false);
 
+   #if JUCE_LINUX
+    if (! isStandalone)
+        keysToHost = std::make_unique<KeysToHost> (*this);
+   #endif
+
     addAndMakeVisible (plate);
     keepPictures (true);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeysToHost.h"
 #include "PaintCache.h"
 
 #include "engine/ChordsProcessor.h"
@@ -330,6 +331,11 @@ private:
 
     WindowKeys windowKeys { *this };
     juce::Component::SafePointer<juce::Component> shellWindow;
+
+   #if JUCE_LINUX
+    /** In a host, every key typed in the window goes on to the host's window. */
+    std::unique_ptr<KeysToHost> keysToHost;
+   #endif
 
     void repaintPlateAround (const juce::Component& component, int reach);
     void repaintCardChanges (ChordCard& card, const ChordCard::Look& before);

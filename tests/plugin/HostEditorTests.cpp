@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#if JUCE_WINDOWS
+ #include <windows.h>
+#endif
+
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -118,12 +122,6 @@ namespace
         return c.getGreen() > c.getRed() + 60 && c.getGreen() > c.getBlue() + 30;
     }
 
-    // Lit green while playing, cyan while a roll waits; dark grey when stopped.
-    bool isLit (juce::Colour c)
-    {
-        return std::max ({ c.getRed(), c.getGreen(), c.getBlue() }) > 120;
-    }
-
     /** The X screen as the player sees it, written to the file. */
     juce::Image screenshot (const juce::File& shot)
     {
@@ -228,80 +226,243 @@ namespace
         ASSERT_TRUE (testing_support::waitUntil ([&] { return ! xdotool.isRunning(); }));
         EXPECT_EQ (xdotool.getExitCode(), 0u) << command.joinIntoString (" ");
     }
+}
+#endif
 
-    int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+namespace
+{
+   #if JUCE_LINUX
+    /** A player's mouse and keyboard at the plug-in's window: real X input. The
+        host's window first gets the keyboard focus, as a window manager gives
+        it, and JUCE's host hands it on to the plug-in's window. */
+    class PlayerInput
     {
-        int count = 0;
+    public:
+        explicit PlayerInput (juce::Component& hostWindowToUse)
+            : hostWindow (hostWindowToUse)
+        {
+            const auto handle = (juce::pointer_sized_uint) hostWindow.getPeer()->getNativeHandle();
+            xInput ({ "windowfocus", juce::String ((juce::uint64) handle) });
+        }
 
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        /** A point in the editor. */
+        void moveTo (juce::Point<int> p)
+        {
+            const auto at = hostWindow.getScreenPosition() + p;
+            xInput ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y) });
+        }
 
-        return count;
+        void click (juce::Point<int> p)
+        {
+            moveTo (p);
+            xInput ({ "click", "1" });
+        }
+
+        void typeShortcuts()
+        {
+            xInput ({ "key", "Return", "space", "r", "e", "a" });
+        }
+
+    private:
+        juce::Component& hostWindow;
+    };
+   #elif JUCE_WINDOWS
+    /** A player's mouse and keyboard at the plug-in's window. Wine's windows on
+        a bare X server take no X input, so these are the messages Windows gives
+        the window under a click and the window with the keyboard focus, posted
+        to the plug-in's window (the host's window holds JUCE's holder for a
+        plug-in's window, which holds it). */
+    class PlayerInput
+    {
+    public:
+        explicit PlayerInput (juce::Component& hostWindow)
+        {
+            if (auto* holder = GetWindow ((HWND) hostWindow.getPeer()->getNativeHandle(), GW_CHILD))
+                pluginWindow = GetWindow (holder, GW_CHILD);
+
+            EXPECT_NE (pluginWindow, nullptr) << "no plug-in window in the host's";
+        }
+
+        void click (juce::Point<int> p)
+        {
+            const auto at = MAKELPARAM (p.x, p.y);
+            PostMessage (pluginWindow, WM_MOUSEMOVE, 0, at);
+            PostMessage (pluginWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            PostMessage (pluginWindow, WM_LBUTTONUP, 0, at);
+        }
+
+        void typeShortcuts()
+        {
+            for (const int key : { VK_RETURN, VK_SPACE, int ('R'), int ('E'), int ('A') })
+            {
+                const auto scanCode = (LPARAM) MapVirtualKey ((UINT) key, MAPVK_VK_TO_VSC) << 16;
+                PostMessage (pluginWindow, WM_KEYDOWN, (WPARAM) key, 1 | scanCode);
+                PostMessage (pluginWindow, WM_KEYUP, (WPARAM) key, 1 | scanCode | ((LPARAM) 3 << 30));
+            }
+        }
+
+    private:
+        HWND pluginWindow = nullptr;
+    };
+   #endif
+
+    /** What the host's window for the plug-in receives of the keyboard, in order. */
+    struct HostKeys : juce::KeyListener
+    {
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+        {
+            received.add (key.getTextDescription());
+            return false;
+        }
+
+        juce::StringArray received;
+    };
+
+    /** The plug-in's saved state but for the Simplify switch, which the test uses. */
+    juce::String stateBesideSimplify (HostedPlugin& plugin)
+    {
+        auto state = pluginStateOf (plugin.getState());
+        state->removeAttribute ("simplify");
+        return state->toString (juce::XmlElement::TextFormat().singleLine());
+    }
+
+    bool stateSays (HostedPlugin& plugin, const char* attribute)
+    {
+        return pluginStateOf (plugin.getState())->getBoolAttribute (attribute);
     }
 }
 
-// A DAW user clicks in the plug-in's window and types: Return and Space are the
-// host's (Space is its transport). The click leaves the keyboard focus with
-// nothing of the plug-in's, neither the routing help link (Return would open
-// its page) nor the window (Space would start the plug-in's own transport),
-// also after a click on the link itself, which opens its page once. Each round
-// ends with a roll by the Roll button: its picture on the screen comes after
-// everything the keys before it set off.
-TEST (HostedEditor, KeysTypedAfterAClickStayTheHosts)
+// A DAW user clicks in the plug-in's window and types the standalone's
+// shortcuts: each key goes on to the host's window (Space is its transport),
+// and none of them changes the plug-in. Rounds follow a click on a card, on
+// the Roll button (which rolls), on the plate and, on Linux, on the routing
+// help link (which opens its page once) and on an item of the "..." menu, just
+// closed; the last round is in the window closed and opened again. Each ends
+// with a click on the Simplify switch: once the state shows it, the plug-in
+// has handled everything typed before it.
+TEST (HostedEditor, KeysTypedAfterAClickReachTheHost)
 {
+   #if JUCE_LINUX
     PageOpenerLog opener;
+   #endif
     auto plugin = loadPreparedPlugin (44100.0, 512);
     ASSERT_NE (plugin, nullptr);
-    auto editor = openEditor (*plugin);
-    ASSERT_NE (editor, nullptr);
 
     // The plug-in's layout at its first size.
-    const auto origin = editor->getScreenPosition();
-    const juce::Rectangle<int> cardRow (18, 64, 964, 212);
-    const juce::Point<int> secondCard (378, 170), rollButton (92, 352), helpLink (60, 715);
-    const auto shotFile = opener.folder.getChildFile ("screen.png");
+    const juce::Point<int> secondCard (378, 170), rollButton (92, 352), plate (330, 40), simplifySwitch (236, 438);
+    const juce::StringArray shortcuts { "return", "spacebar", "R", "E", "A" };
 
-    const auto clickAt = [&] (juce::Point<int> p)
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<PlayerInput> player;
+    HostKeys hostKeys;
+
+    const auto open = [&]
     {
-        const auto at = origin + p;
-        xInput ({ "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "1" });
+        editor = openEditor (*plugin);
+        ASSERT_NE (editor, nullptr);
+        editor->addKeyListener (&hostKeys);
+        player = std::make_unique<PlayerInput> (*editor);
     };
 
-    auto before = screenshot (shotFile);
-    ASSERT_TRUE (before.isValid());
-
-    const auto rollAndShow = [&]
+    // What a click does comes before the keys: a roll, a page, a menu's item.
+    struct Round
     {
-        clickAt (rollButton);
-        juce::Image after;
-        const auto shown = testing_support::waitUntil ([&]
+        const char* what;
+        std::function<void()> click;
+        std::function<bool (const juce::String& stateBeforeClick)> done;
+    };
+
+    const auto clickOn = [&] (juce::Point<int> p) { return [&player, p] { player->click (p); }; };
+    const auto nothingToWaitFor = [] (const juce::String&) { return true; };
+    const auto rolled = [&] (const juce::String& before) { return stateBesideSimplify (*plugin) != before; };
+
+    std::vector<Round> rounds {
+        { "a card", clickOn (secondCard), nothingToWaitFor },
+        { "the Roll button", clickOn (rollButton), rolled },
+        { "the plate", clickOn (plate), nothingToWaitFor },
+    };
+
+   #if JUCE_LINUX
+    const juce::Point<int> helpLink (60, 715), menuButton (964, 27), earModeItem (1000, 88);
+
+    rounds.push_back ({ "the routing help link", clickOn (helpLink),
+                        [&] (const juce::String&) { return opener.pagesOpened() == 1; } });
+
+    const auto pickFromMenu = [&]
+    {
+        // The menu opens beside the window, on the bare screen's black.
+        player->click (menuButton);
+        const auto item = editor->getScreenPosition() + earModeItem;
+        const auto shot = opener.folder.getChildFile ("screen.png");
+        ASSERT_TRUE (testing_support::waitUntil ([&]
         {
-            after = screenshot (shotFile);
-            return after.isValid() && differingPixels (before, after, cardRow + origin) > 500;
-        });
+            const auto image = screenshot (shot);
+            return image.isValid() && image.getPixelAt (item.x, item.y) != juce::Colours::black;
+        })) << "the menu did not open";
+        player->click (earModeItem);
 
-        before = after;
-        return shown;
+        // With no window manager the focus goes back to the screen, and keys
+        // to the window under the pointer, which the player takes back.
+        player->moveTo (plate);
     };
 
-    const std::pair<const char*, juce::Point<int>> clicks[] { { "a card", secondCard }, { "the help link", helpLink } };
+    rounds.push_back ({ "the \"...\" menu just closed", pickFromMenu,
+                        [&] (const juce::String&) { return stateSays (*plugin, "earMode"); } });
+   #endif
 
-    for (const auto& [what, where] : clicks)
+    const auto reopen = [&]
     {
-        SCOPED_TRACE (what);
-        const auto opened = opener.pagesOpened() + (where == helpLink ? 1 : 0);
-        clickAt (where);
-        ASSERT_TRUE (testing_support::waitUntil ([&] { return opener.pagesOpened() == opened; }));
+        editor.reset();
+        open();
+        player->click (plate);
+    };
 
-        xInput ({ "key", "Return", "space" });
-        ASSERT_TRUE (rollAndShow()) << "the Roll button did not roll";
+    rounds.push_back ({ "the window closed and opened again", reopen, nothingToWaitFor });
 
-        EXPECT_EQ (opener.pagesOpened(), opened) << "a key opened the routing help page";
-        const auto light = before.getPixelAt (origin.x + playLight.x, origin.y + playLight.y);
-        EXPECT_FALSE (isLit (light)) << "Space started the plug-in's transport: " << light.toString();
+    const auto typeAfter = [&] (const Round& round)
+    {
+        const auto beforeClick = stateBesideSimplify (*plugin);
+        round.click();
+        ASSERT_FALSE (testing::Test::HasFatalFailure());
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return round.done (beforeClick); }))
+            << "the click did not do what it does";
+        const auto before = stateBesideSimplify (*plugin);
+       #if JUCE_LINUX
+        const auto pages = opener.pagesOpened();
+       #endif
+        hostKeys.received.clear();
+
+        player->typeShortcuts();
+
+       #if JUCE_WINDOWS
+        // JUCE's hand-over passes on both a key's message and its character,
+        // and each window's message loop makes the character again from the
+        // key: the host receives each key several times in a row.
+        const auto received = [&] { auto keys = hostKeys.received; keys.removeDuplicates (false); return keys; };
+       #else
+        const auto received = [&] { return hostKeys.received; };
+       #endif
+
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return received().size() >= shortcuts.size(); }))
+            << "the host's window received " << received().joinIntoString (", ");
+        EXPECT_EQ (received().joinIntoString (", "), shortcuts.joinIntoString (", "));
+
+        const auto simplify = stateSays (*plugin, "simplify");
+        player->click (simplifySwitch);
+        ASSERT_TRUE (testing_support::waitUntil ([&] { return stateSays (*plugin, "simplify") != simplify; }));
+        EXPECT_EQ (stateBesideSimplify (*plugin), before) << "a key changed the plug-in";
+       #if JUCE_LINUX
+        EXPECT_EQ (opener.pagesOpened(), pages) << "a key opened the routing help page";
+       #endif
+    };
+
+    open();
+
+    for (const auto& round : rounds)
+    {
+        SCOPED_TRACE (round.what);
+        ASSERT_NO_FATAL_FAILURE (typeAfter (round));
     }
 
     editor.reset();
 }
-#endif

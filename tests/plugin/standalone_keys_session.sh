@@ -1,7 +1,9 @@
 # The keyboard in the standalone application, sourced by standalone_smoke.sh
 # once the window is up. Real X input through xdotool: the shortcuts typed
 # with control held (Ctrl+R rolls, Ctrl+E hides the names and shows them
-# again, Ctrl+A turns automatic rolling on), then the walkthrough started from
+# again, Ctrl+A turns automatic rolling on), the plain shortcuts after clicks
+# on a card, the Roll button and the plate (the window keeps them: in the
+# plug-in the same keys go to the host), then the walkthrough started from
 # the "⋯" menu, twice: once as the focus comes back by itself when the menu
 # closes, once given back to the window as a window manager gives it. Each
 # time Return and Space go on with the lesson, Escape ends it, and nothing
@@ -15,6 +17,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/session_helpers.sh"
 cards=(18 64 964 232)
 transport=(496 13 76 28)
 auto=(30 406 124 32)
+second_card=(378 180)
+roll=(92 372)
+plate=(330 40)
 history=(30 662 940 46)
 monitor=(30 532 940 82)
 menu_button=(964 27)
@@ -59,6 +64,28 @@ await_change auto names "${auto[@]}" "Ctrl+A did not turn automatic rolling on"
 # Off again, so that no automatic roll changes the cards behind the lessons.
 xdotool key ctrl+a
 await_change manual auto "${auto[@]}" "Ctrl+A did not turn automatic rolling off"
+
+# The plain shortcuts, each after a click somewhere else in the window.
+click_at "${second_card[@]}"
+xdotool key Return
+await_change return manual "${cards[@]}" "Return did not roll after a click on a card"
+click_at "${roll[@]}"
+await_change roll-button return "${cards[@]}" "the Roll button did not roll"
+xdotool key r
+await_change r roll-button "${cards[@]}" "R did not roll after a click on the Roll button"
+xdotool key e
+await_change e-ear r "${cards[@]}" "E did not hide the chord names"
+xdotool key e
+await_change e-names e-ear "${cards[@]}" "E did not show the chord names again"
+click_at "${plate[@]}"
+xdotool key a
+await_change a-auto e-names "${auto[@]}" "A did not turn automatic rolling on after a click on the plate"
+xdotool key a
+await_change a-manual a-auto "${auto[@]}" "A did not turn automatic rolling off"
+xdotool key space
+await_change space-playing a-manual "${transport[@]}" "Space did not start the transport after a click on the plate"
+xdotool key space
+await_change space-stopped space-playing "${transport[@]}" "Space did not stop the transport"
 
 # lesson NAME REFOCUS: starts the walkthrough from the menu; with REFOCUS the
 # window is then given the focus as a window manager gives it back.
