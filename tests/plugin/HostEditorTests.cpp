@@ -277,14 +277,26 @@ namespace
     public:
         explicit PlayerInput (juce::Component& hostWindow)
         {
-            if (auto* holder = GetWindow ((HWND) hostWindow.getPeer()->getNativeHandle(), GW_CHILD))
+            const auto host = (HWND) hostWindow.getPeer()->getNativeHandle();
+
+            if (auto* holder = GetWindow (host, GW_CHILD))
                 pluginWindow = GetWindow (holder, GW_CHILD);
 
             EXPECT_NE (pluginWindow, nullptr) << "no plug-in window in the host's";
+
+            // Over the windows of tests running beside this one, so that the
+            // pointer lies over it where it clicks.
+            SetWindowPos (host, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
 
         void click (juce::Point<int> p)
         {
+            // The pointer goes there too: Wine makes moves of its own from
+            // where the pointer is, which must not take the click elsewhere.
+            POINT onScreen { p.x, p.y };
+            ClientToScreen (pluginWindow, &onScreen);
+            SetCursorPos (onScreen.x, onScreen.y);
+
             const auto at = MAKELPARAM (p.x, p.y);
             PostMessage (pluginWindow, WM_MOUSEMOVE, 0, at);
             PostMessage (pluginWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
