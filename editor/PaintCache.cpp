@@ -176,8 +176,8 @@ juce::Image PaintCache::getScratch (const juce::String& key, int width, int heig
 
     if (found == entries.end() || bytesOf (found->second.image) < needed)
     {
-        // Grown to at least twice the size, so that a little more later finds room.
-        const auto grown = found == entries.end() ? needed : juce::jmax (needed, 2 * bytesOf (found->second.image));
+        // Grown by a quarter at least, so that a little more later finds room.
+        const auto grown = found == entries.end() ? needed : juce::jmax (needed, bytesOf (found->second.image) * 5 / 4);
         forget (key);
         find (key, [grown] { return juce::Image (juce::Image::SingleChannel, (int) grown, 1, false, juce::SoftwareImageType()); });
         entries[key].scratch = true;

@@ -232,7 +232,10 @@ void PictureOverPlate::bringUpToDate (juce::Graphics& g, juce::Image& picture, j
 
     if (! plateShown.isEmpty())
     {
-        under = pictures.getScratch (plateScratchKey, area.getWidth(), area.getHeight(), juce::Image::RGB);
+        // Asked for at the whole picture's size, the kept memory is that of
+        // the largest control's picture from the first paint on.
+        under = pictures.getScratch (plateScratchKey, picture.getWidth(), picture.getHeight(), juce::Image::RGB)
+                    .getClippedImage (area.withZeroOrigin());
         // Under the body, where the control covers the plate, a known
         // background (not the scratch image's leftovers) keeps a slip visible.
         juce::Graphics plateGraphics (under);
