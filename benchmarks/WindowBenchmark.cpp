@@ -113,6 +113,13 @@ namespace
             rig.editor->setSize (width, height);
             rig.window->setSize (width, height);
             image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+            paintWhole();
+        }
+
+        /** The whole window painted, as after it opens or its pictures are kept anew. */
+        void paintWhole()
+        {
+            rig.window->repainted.clear();
             juce::Graphics g (image);
             rig.window->paintEntireComponent (g, true);
         }
@@ -152,6 +159,7 @@ namespace
                 continue;
 
             editor.keepPictures (cached);
+            playing.paintWhole();
             std::vector<double> perTick;
             auto faults = 0.0;
 

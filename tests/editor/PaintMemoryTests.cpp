@@ -3,7 +3,8 @@
 // is freed, so a paint that takes one touches fresh pages on every frame.
 // This program counts the blocks of more than 64 KB that the window's thread
 // takes while the window plays, rolls and switches and is painted as its
-// peer paints it.
+// peer paints it. Where malloc itself cannot be replaced (Windows), only
+// operator new is counted: there the window benchmark's page faults tell.
 
 #include "EditorRig.h"
 
