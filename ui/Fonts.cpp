@@ -1,5 +1,4 @@
 #include "Fonts.h"
-#include <iostream>
 
 #include <BinaryData.h>
 
@@ -130,7 +129,7 @@ namespace ui
             // sized for a path with many more edges to a row.
             juce::EdgeTable* getEdgeTableForGlyph (int glyphNumber, const juce::AffineTransform& transform, float fontHeight) override
             {
-                auto* table = juce::Typeface::getEdgeTableForGlyph (glyphNumber, transform, fontHeight); if (std::getenv ("TRACE_GLYPH") && fontHeight > 50) std::cerr << "GLYPH " << glyphNumber << " " << fontHeight << " " << getStyle() << "\n";
+                auto* table = juce::Typeface::getEdgeTableForGlyph (glyphNumber, transform, fontHeight);
 
                 if (table != nullptr)
                     table->optimiseTable();
