@@ -21,4 +21,12 @@ namespace benchmarking
         return (double) (usage.ru_minflt + usage.ru_majflt);
        #endif
     }
+
+    bool countsPageFaults()
+    {
+        // A running process has faulted long before this: Wine leaves the
+        // Windows count at zero.
+        static const auto counted = pageFaults() > 0.0;
+        return counted;
+    }
 }

@@ -13,6 +13,9 @@ namespace benchmarking
         from a heap that gives them back on free faults on every call. */
     double pageFaults();
 
+    /** Whether the system counts them: Wine does not. */
+    bool countsPageFaults();
+
     /** A figure per call: the time, and the page faults taken meanwhile. */
     struct PerCall
     {
@@ -50,11 +53,14 @@ namespace benchmarking
         return { best, (pageFaults() - faultsBefore) / allCalls };
     }
 
-    /** Prints "name: value us" for the time per call, then "name_page_faults: value faults" per call. */
+    /** Prints "name: value us" for the time per call, then "name_page_faults: value faults"
+        per call where the system counts them (no line of zeros that would tell nothing). */
     inline void print (const juce::String& name, const PerCall& figure)
     {
         std::cout << name << ": " << juce::String (figure.microseconds, 1) << " us" << std::endl;
-        std::cout << name << "_page_faults: " << juce::String (figure.pageFaults, 2) << " faults" << std::endl;
+
+        if (countsPageFaults())
+            std::cout << name << "_page_faults: " << juce::String (figure.pageFaults, 2) << " faults" << std::endl;
     }
 
     inline void report (const juce::String& name, const std::function<void()>& call)

@@ -8,7 +8,8 @@
 // Each figure comes with its "_uncached" twin, the window drawing everything
 // afresh; full paints also with "_after_resize", the first paint at a new size.
 // The tick figures are at the first size and, with "_4096x2400", the largest.
-// Beside each time, "_page_faults" per paint or tick. With --only-largest, only
+// Beside each time, "_page_faults" per paint or tick where the system counts
+// them (Windows and Linux; Wine does not). With --only-largest, only
 // the window's own figures at the largest size (a short run, as under Wine).
 
 #include "Timing.h"
@@ -231,6 +232,9 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
 
     const auto onlyLargest = argc > 1 && juce::String (argv[1]) == "--only-largest";
+
+    if (! benchmarking::countsPageFaults())
+        std::cout << "# page faults: not counted on this system" << std::endl;
 
     PlayingWindow playing;
     std::vector<juce::Point<int>> sizes { { 1000, 726 }, { 4096, 2400 } };

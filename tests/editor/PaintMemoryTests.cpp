@@ -4,7 +4,8 @@
 // This program counts the blocks of more than 64 KB that the window's thread
 // takes while the window plays, rolls and switches and is painted as its
 // peer paints it. Where malloc itself cannot be replaced (Windows), only
-// operator new is counted: there the window benchmark's page faults tell.
+// operator new is counted: there the window benchmark's page faults tell (on
+// Windows itself: Wine does not count them).
 
 #include "EditorRig.h"
 
