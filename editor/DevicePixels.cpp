@@ -125,14 +125,35 @@ namespace devicePixels
             return false;
         }
 
-        // A colour filled through a mask's values the way JUCE's renderer
-        // fills it through the edge table it makes of them: along each span of
-        // equal values its first pixel takes the colour scaled by the value,
-        // the rest the colour scaled by one more than the value (JUCE's own
-        // rounding, kept so the pixels stay the same).
+        /** The colour scaled by each mask value, as JUCE's renderer scales it
+            along a span of equal values: its first pixel by the value (the
+            whole colour at 255), the rest by one more than the value (JUCE's
+            own rounding, kept so the pixels stay the same). */
+        struct SpanColours
+        {
+            explicit SpanColours (juce::PixelARGB colour)
+            {
+                for (int level = 0; level < 256; ++level)
+                {
+                    // multiplyAlpha scales by one more than it is given.
+                    first[level] = colour;
+                    first[level].multiplyAlpha (level - 1);
+                    rest[level] = colour;
+                    rest[level].multiplyAlpha (level);
+                }
+
+                first[255] = colour;
+            }
+
+            juce::PixelARGB first[256], rest[256];
+        };
+
+        // A colour filled through a mask's values the way JUCE's renderer fills
+        // it through the edge table it makes of them. A zero value's colour is
+        // clear, and an opaque colour blended is the colour set.
         template <typename TargetPixel>
         void fillSpans (const juce::Image::BitmapData& target, const juce::Image::BitmapData& mask, int valueOffset,
-                        juce::Rectangle<int> part, juce::Point<int> maskOffset, bool joinedOnLeft, juce::PixelARGB colour)
+                        juce::Rectangle<int> part, juce::Point<int> maskOffset, bool joinedOnLeft, const SpanColours& colours)
         {
             for (int y = part.getY(); y < part.getBottom(); ++y)
             {
@@ -143,26 +164,11 @@ namespace devicePixels
                 for (int x = 0; x < part.getWidth(); ++x, value += mask.pixelStride)
                 {
                     const int level = *value;
-
-                    if (level != previous)
-                    {
-                        if (level >= 255)
-                            to[x].blend (colour);
-                        else if (level > 0)
-                            to[x].blend (colour, (juce::uint32) level);
-                    }
-                    else if (level > 0)
-                    {
-                        auto scaled = colour;
-                        scaled.multiplyAlpha (level);
-
-                        if (scaled.getAlpha() >= 0xff)
-                            to[x].set (scaled);
-                        else
-                            to[x].blend (scaled);
-                    }
-
+                    const auto& source = level != previous ? colours.first[level] : colours.rest[level];
                     previous = level;
+
+                    if (level > 0)
+                        to[x].blend (source);
                 }
             }
         }
@@ -266,7 +272,7 @@ namespace devicePixels
         const juce::Image::BitmapData values (mask, juce::Image::BitmapData::readOnly);
         const auto valueOffset = maskFormat == juce::Image::ARGB ? (int) juce::PixelARGB::indexA : 0;
         const auto area = (mask.getBounds() + topLeft).getIntersection (direct->image.getBounds());
-        const auto pixel = colour.getPixelARGB();
+        const SpanColours colours (colour.getPixelARGB());
 
         for (const auto& rectangle : direct->clip)
         {
@@ -278,9 +284,9 @@ namespace devicePixels
             const auto fill = [&] (juce::Rectangle<int> rows, bool joined)
             {
                 if (target.pixelFormat == juce::Image::RGB)
-                    fillSpans<juce::PixelRGB> (target, values, valueOffset, rows, topLeft, joined, pixel);
+                    fillSpans<juce::PixelRGB> (target, values, valueOffset, rows, topLeft, joined, colours);
                 else
-                    fillSpans<juce::PixelARGB> (target, values, valueOffset, rows, topLeft, joined, pixel);
+                    fillSpans<juce::PixelARGB> (target, values, valueOffset, rows, topLeft, joined, colours);
             };
 
             // A row of a part whose left edge meets another part goes on from
