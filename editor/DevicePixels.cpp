@@ -114,15 +114,32 @@ namespace devicePixels
             }
         }
 
-        // Whether the clip goes on left of any row of a rectangle: JUCE joins
-        // touching rectangles of a clip into one span of a row.
-        bool clipGoesOnLeftOf (const juce::RectangleList<int>& clip, juce::Rectangle<int> rows)
+        // Rows of a part of the clip, from row y down to the returned end,
+        // that alike do or do not go on from a rectangle of the clip touching
+        // the part's left edge: JUCE joins touching rectangles of a clip into
+        // one span of a row. The rectangles of a clip do not overlap.
+        int endOfRowsAlike (const juce::RectangleList<int>& clip, juce::Rectangle<int> part, int y, bool& joined)
         {
-            for (const auto& other : clip)
-                if (other.getRight() == rows.getX() && other.getY() < rows.getBottom() && rows.getY() < other.getBottom())
-                    return true;
+            auto end = part.getBottom();
+            joined = false;
 
-            return false;
+            for (const auto& other : clip)
+            {
+                if (other.getRight() != part.getX())
+                    continue;
+
+                if (other.getY() <= y && y < other.getBottom())
+                {
+                    joined = true;
+                    end = juce::jmin (end, other.getBottom());
+                }
+                else if (other.getY() > y)
+                {
+                    end = juce::jmin (end, other.getY());
+                }
+            }
+
+            return end;
         }
 
         /** The colour scaled by each mask value, as JUCE's renderer scales it
@@ -164,11 +181,8 @@ namespace devicePixels
                 for (int x = 0; x < part.getWidth(); ++x, value += mask.pixelStride)
                 {
                     const int level = *value;
-                    const auto& source = level != previous ? colours.first[level] : colours.rest[level];
+                    to[x].blend (level != previous ? colours.first[level] : colours.rest[level]);
                     previous = level;
-
-                    if (level > 0)
-                        to[x].blend (source);
                 }
             }
         }
@@ -290,15 +304,19 @@ namespace devicePixels
             };
 
             // A row of a part whose left edge meets another part goes on from
-            // that part's last value.
-            if (part.getX() > area.getX() && clipGoesOnLeftOf (direct->clip, part.withWidth (1)))
-            {
-                for (int y = part.getY(); y < part.getBottom(); ++y)
-                    fill (part.withY (y).withHeight (1), clipGoesOnLeftOf (direct->clip, part.withY (y).withSize (1, 1)));
-            }
-            else
+            // that part's last value; at the mask's own left edge none does.
+            if (part.getX() == area.getX())
             {
                 fill (part, false);
+                continue;
+            }
+
+            for (int y = part.getY(); y < part.getBottom();)
+            {
+                bool joined = false;
+                const auto end = endOfRowsAlike (direct->clip, part, y, joined);
+                fill (part.withTop (y).withBottom (end), joined);
+                y = end;
             }
         }
     }
