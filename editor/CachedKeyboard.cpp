@@ -84,12 +84,9 @@ void drawKeyboardCached (juce::Graphics& g, PaintCache& cache, const KeyboardBac
                          juce::Rectangle<float> area, int lowestNote, int highestNote,
                          const std::function<float (int)>& noteLevel, juce::Colour litColour)
 {
-    // A lit white key is put back over the case within its columns of pixels,
-    // which meet its neighbours on the window's pixel edges only at a whole
-    // scale: at 125 % or 150 % the keyboard is drawn directly.
     const auto device = devicePixels::getTransform (g);
 
-    if (! device.has_value() || ! devicePixels::keepsWholePixels (*device))
+    if (! device.has_value())
     {
         background.draw (g);
         ui::drawKeyboard (g, area, lowestNote, highestNote, noteLevel, litColour);
@@ -126,7 +123,7 @@ void drawKeyboardCached (juce::Graphics& g, PaintCache& cache, const KeyboardBac
                 ui::keyboard::drawKey (picture, layout, note, 0.0f, litColour);
     });
 
-    const auto bedRows = layout.getLayerBounds().reduced (0, 16);
+    const auto bedRows = layout.getLayerBounds().reduced (0, 16).toFloat().transformedBy (*device);
     bool anyWhiteLit = false, hasBlackKey = false, anyBlackLit = false;
 
     for (int note = lowestNote; note <= highestNote; ++note)
@@ -139,11 +136,14 @@ void drawKeyboardCached (juce::Graphics& g, PaintCache& cache, const KeyboardBac
         else if (isLit (note))
         {
             anyWhiteLit = true;
-            const auto columns = pixelColumns (layout.getKeyBounds (note));
 
+            // The key's columns of the window's pixels: at any scale from 100 %
+            // on, the gap between two keys is a whole pixel wide, so no pixel
+            // of these holds a neighbour.
             {
                 const juce::Graphics::ScopedSaveState savedState (g);
-                g.reduceClipRegion (columns.getStart(), bedRows.getY(), columns.getLength(), bedRows.getHeight());
+                const auto key = layout.getKeyBounds (note).transformedBy (*device);
+                devicePixels::clipToPixels (g, devicePixels::cover (key.withY (bedRows.getY()).withBottom (bedRows.getBottom())));
                 cache.drawPicture (g, caseKey, background.area, drawCase);
             }
 

@@ -15,8 +15,7 @@ struct KeyboardBackground
     black keys' shadow and the glow of every group of lit keys are kept between
     paints; only the lit keys and the black keys are drawn afresh. Groups of lit
     keys far enough apart that their glows cannot meet are blurred apart, which
-    gives the same glow as blurring them together. Where the window's pixels
-    are not whole pixels of g (a display scaled by 125 %), it all draws directly. */
+    gives the same glow as blurring them together. */
 void drawKeyboardCached (juce::Graphics& g, PaintCache& cache, const KeyboardBackground& background,
                          juce::Rectangle<float> area, int lowestNote, int highestNote,
                          const std::function<float (int)>& noteLevel, juce::Colour litColour);

@@ -55,18 +55,6 @@ namespace
         return bar;
     }
 
-    // The card's glows: blurred in the window's kept scratch image, or afresh without one.
-    ui::GlowPainter glowsThrough (PaintCache* cache)
-    {
-        if (cache == nullptr)
-            return ui::drawGlow;
-
-        return [cache] (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius)
-        {
-            cache->drawGlow (g, path, colour, radius);
-        };
-    }
-
     // The hidden-name symbol: an eye with its pupil, struck through.
     void drawEye (juce::Graphics& g, juce::Point<float> centre, float fontSize, juce::Colour colour, bool glowing,
                   const ui::GlowPainter& paintGlow)
@@ -345,7 +333,7 @@ void ChordsEditor::ChordCard::paint (juce::Graphics& g)
 
     if (pinned)
     {
-        ui::drawJewel (g, pinCentre, 1.0f, ui::palette::amber, pinDiameter);
+        ui::drawJewel (g, pinCentre, 1.0f, ui::palette::amber, pinDiameter, paintGlow);
     }
     else
     {

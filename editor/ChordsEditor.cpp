@@ -1,4 +1,5 @@
 #include "ChordsEditor.h"
+#include "DevicePixels.h"
 
 #include "ui/Fonts.h"
 #include "ui/HardwareLookAndFeel.h"
@@ -195,7 +196,19 @@ ChordsEditor::~ChordsEditor()
 
 void ChordsEditor::paint (juce::Graphics& g)
 {
+    // Every paint of the window starts here, before its views paint.
+    fitCacheBudgets (g);
     g.fillAll (ui::palette::background);
+}
+
+void ChordsEditor::fitCacheBudgets (juce::Graphics& g)
+{
+    const auto device = devicePixels::getTransform (g).value_or (juce::AffineTransform());
+    const auto pixels = (size_t) ((double) getWidth() * (double) getHeight() * (double) device.mat00 * (double) device.mat11);
+
+    plateCache.setByteBudget (plateBytesPerPixel * pixels);
+    paintCache.setByteBudget (viewBytesPerPixel * pixels);
+    controlPictures.setByteBudget (controlBytesPerPixel * pixels);
 }
 
 void ChordsEditor::resized()

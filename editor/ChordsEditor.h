@@ -258,15 +258,16 @@ public:
     /** The MIDI outputs the OUT menu last listed: item 100 + i is entry i. */
     juce::Array<juce::MidiDeviceInfo> midiOutputs;
 
-    /** What the views keep between paints; it outlives them. */
+    /** What the views keep between paints (the cards' bodies, the keyboard,
+        their glows); it outlives them. */
     PaintCache paintCache;
 
-    /** What the plate keeps: its face at the window's size (about 30 MB at the
-        largest size), and the blurred glows of buttons and cards. */
-    PaintCache plateCache { plateCacheBytes };
+    /** What the plate keeps: its face at the window's size, and the blurred
+        glows of buttons and cards. */
+    PaintCache plateCache;
 
-    /** The controls' pictures over the plate (about 24 MB at the largest size). */
-    PaintCache controlPictures { controlPicturesBytes };
+    /** The controls' pictures over the plate. */
+    PaintCache controlPictures;
 
     HistoryTicker historyTicker;
     MonitorStrip monitorStrip;
@@ -305,12 +306,15 @@ public:
         glow the plate draws around it follows the light. */
     static constexpr int buttonGlowReach = 18;
 
-    /** Room for the plate's face at the largest window size and its glows. */
-    static constexpr size_t plateCacheBytes = 64 * 1024 * 1024;
+    /** The caches' budgets, in bytes per pixel of the window on the display:
+        room for all that a paint keeps at any size and display scale (the
+        plate's face takes 3, the controls' pictures 2 to 3, the views' up to
+        6 where the cards lie at eight offsets within a pixel), and for what a
+        resize leaves behind until the next pictures push it out. */
+    static constexpr size_t plateBytesPerPixel = 6, viewBytesPerPixel = 8, controlBytesPerPixel = 4;
 
-    /** Room for every control's picture at the largest window size; on a denser
-        display the least recently painted ones are drawn again when next shown. */
-    static constexpr size_t controlPicturesBytes = 32 * 1024 * 1024;
+    /** Sets each cache's budget for the window's pixels on g's display. */
+    void fitCacheBudgets (juce::Graphics& g);
 
     /** The product's name on the maker's web server: its pages and its update entry. */
     static constexpr const char* productSlug = "harmonaut";

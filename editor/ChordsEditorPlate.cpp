@@ -7,8 +7,6 @@
 #include "ui/Logo.h"
 #include "ui/Panels.h"
 
-#include <algorithm>
-#include <vector>
 
 namespace
 {
@@ -33,25 +31,6 @@ namespace
     juce::Rectangle<int> lightBoxAt (int left)         { return { left - 10, 13, 30, 30 }; }
     juce::Rectangle<int> statusTextBoxAt (int left)    { return { left + 16, 14, 90, 28 }; }
 
-    // The parts of area around a hole inside it: above, below, left and right.
-    std::vector<juce::Rectangle<int>> around (juce::Rectangle<int> area, juce::Rectangle<int> hole)
-    {
-        hole = hole.getIntersection (area);
-
-        if (hole.isEmpty())
-            return { area };
-
-        std::vector<juce::Rectangle<int>> parts {
-            area.withBottom (hole.getY()),
-            area.withTop (hole.getBottom()),
-            hole.withLeft (area.getX()).withRight (hole.getX()),
-            hole.withLeft (hole.getRight()).withRight (area.getRight())
-        };
-
-        parts.erase (std::remove_if (parts.begin(), parts.end(), [] (auto part) { return part.isEmpty(); }), parts.end());
-        return parts;
-    }
-
     // Draws its glows through the plate's cache: the blurred outline is kept
     // per shape and radius, and filled in the glow's colour on each paint.
     // Nothing is drawn under covered, which an opaque body hides.
@@ -62,29 +41,17 @@ namespace
 
         return [cache, shape, covered] (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius)
         {
-            // On a denser display the blurred outline is scaled up as it is
-            // drawn, and a kept one would round differently: draw it afresh.
-            if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
-            {
-                ui::drawGlow (g, path, colour, radius);
-                return;
-            }
-
             const auto area = ui::getGlowArea (path, radius);
 
             // An outline at another position is the same blur, moved.
             const auto outlineKey = shape + " " + (path.getBounds() - area.getPosition().toFloat()).toString();
 
-            for (const auto part : around (area, covered))
-            {
-                if (! g.clipRegionIntersects (part))
-                    continue;
-
-                const juce::Graphics::ScopedSaveState savedState (g);
-                g.reduceClipRegion (part);
-                cache->drawShadow (g, outlineKey, area, juce::DropShadow (colour, radius, {}),
-                                   [&path] (juce::Graphics& shapes) { shapes.fillPath (path); });
-            }
+            // covered lies well inside a body: rounded to the window's pixels
+            // at any scale, it stays under the body.
+            const juce::Graphics::ScopedSaveState savedState (g);
+            g.excludeClipRegion (covered);
+            cache->drawShadow (g, outlineKey, area, juce::DropShadow (colour, radius, {}),
+                               [&path] (juce::Graphics& shapes) { shapes.fillPath (path); });
         };
     }
 
@@ -264,7 +231,7 @@ void ChordsEditor::paintPlate (juce::Graphics& g)
         const juce::Graphics::ScopedSaveState savedState (g);
         g.reduceClipRegion (lightBox);
         ui::drawJewel (g, { (float) left + 5.0f, 28.0f }, playing ? 1.0f : 0.0f,
-                       switching ? ui::palette::accent : ui::palette::green, 10.0f);
+                       switching ? ui::palette::accent : ui::palette::green, 10.0f, glowsThrough (cache));
     }
 
     const auto statusBox = statusTextBoxAt (left);

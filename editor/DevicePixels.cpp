@@ -28,6 +28,13 @@ namespace devicePixels
                 return list != nullptr ? &list->clip : nullptr;
             }
 
+            // The renderer's state now: its clip is in device pixels.
+            static juce::RenderingHelpers::SoftwareRendererSavedState& stateOf (juce::LowLevelGraphicsSoftwareRenderer& renderer)
+            {
+                const auto stack = &SoftwareRendererState::stack;
+                return *(renderer.*stack);
+            }
+
             // The image the renderer draws into (a transparency layer's while one is open).
             static const juce::Image& targetOf (juce::LowLevelGraphicsSoftwareRenderer& renderer)
             {
@@ -250,6 +257,29 @@ namespace devicePixels
             }
         }
 
+        // A software renderer keeps its clip in device pixels.
+        template <typename Change>
+        void changeClip (juce::Graphics& g, Change&& change)
+        {
+            auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+            jassert (renderer != nullptr);
+
+            if (renderer == nullptr)
+                return;
+
+            // juce::Graphics saves a state it was asked to save only when it
+            // first changes it: a move by nothing makes it save it now.
+            g.setOrigin (juce::Point<int>());
+
+            auto& state = SoftwareRendererState::stateOf (*renderer);
+
+            if (state.clip != nullptr)
+            {
+                state.cloneClipIfMultiplyReferenced();
+                state.clip = change (state.clip);
+            }
+        }
+
         // Float arithmetic leaves positions this close to a pixel edge that are
         // meant to lie on it.
         constexpr float edgeTolerance = 1.0f / 128.0f;
@@ -262,6 +292,13 @@ namespace devicePixels
         bool isWhole (float value)
         {
             return std::abs (value - std::round (value)) < edgeTolerance;
+        }
+
+        // Whether every whole-pixel edge of g's coordinates falls on a device pixel edge.
+        bool keepsWholePixels (const juce::AffineTransform& transform)
+        {
+            return isWhole (transform.mat00) && isWhole (transform.mat11)
+                   && isWhole (transform.mat02) && isWhole (transform.mat12);
         }
     }
 
@@ -351,14 +388,32 @@ namespace devicePixels
                                           .followedBy (transform.inverted()), true);
     }
 
+    void clipToPixels (juce::Graphics& g, juce::Rectangle<int> pixels)
+    {
+        changeClip (g, [pixels] (auto& clip) { return clip->clipToRectangle (pixels); });
+    }
+
     void drawInBands (juce::Graphics& g, juce::Rectangle<int> area, int rowsPerBand, const std::function<void()>& draw)
     {
-        const auto shown = area.getIntersection (g.getClipBounds());
+        const auto device = getTransform (g);
 
-        for (int y = shown.getY(); y < shown.getBottom(); y += rowsPerBand)
+        // Only JUCE's software renderer fills through such tables.
+        if (! device.has_value())
+        {
+            draw();
+            return;
+        }
+
+        // Bands of the device's rows: bands of g's rows land on them rounded,
+        // at 125 % with a row in two bands or in none.
+        const auto onDevice = [&device] (juce::Rectangle<int> r) { return cover (r.toFloat().transformedBy (*device)); };
+        const auto shown = onDevice (area).getIntersection (onDevice (g.getClipBounds()));
+        const auto rows = juce::jmax (1, juce::roundToInt ((float) rowsPerBand * device->mat11));
+
+        for (int y = shown.getY(); y < shown.getBottom(); y += rows)
         {
             const juce::Graphics::ScopedSaveState savedState (g);
-            g.reduceClipRegion (shown.withTop (y).withHeight (juce::jmin (rowsPerBand, shown.getBottom() - y)));
+            clipToPixels (g, shown.withTop (y).withHeight (juce::jmin (rows, shown.getBottom() - y)));
             draw();
         }
     }
@@ -379,11 +434,5 @@ namespace devicePixels
 
         return steps (transform.mat00) + "x" + steps (transform.mat11) + "+" + steps (onDevice.x - pixel.x)
                + "," + steps (onDevice.y - pixel.y);
-    }
-
-    bool keepsWholePixels (const juce::AffineTransform& transform)
-    {
-        return isWhole (transform.mat00) && isWhole (transform.mat11)
-               && isWhole (transform.mat02) && isWhole (transform.mat12);
     }
 }

@@ -40,11 +40,18 @@ namespace devicePixels
     void fillAlphaAt (juce::Graphics& g, const juce::AffineTransform& transform, const juce::Image& mask,
                       juce::Point<int> topLeft, juce::Colour colour);
 
-    /** Calls draw for each band of up to rowsPerBand rows of area that g's
-        clip touches, g clipped to the band. JUCE fills a shape through a table
-        of edges as tall as the clip: drawn a band at a time, a shape around a
-        tall area takes no large block from the heap. A shape with many edges
-        on a row (a line of text) wants narrower bands than a simple one. */
+    /** Reduces g's clip to these device pixels, whatever g's scale: at 125 %
+        a whole unit of g's coordinates is no whole number of pixels. For a g
+        that draws through JUCE's software renderer (getTransform gives its
+        transform); save g's state first to take it back. */
+    void clipToPixels (juce::Graphics& g, juce::Rectangle<int> pixels);
+
+    /** Calls draw for each band of area that g's clip touches, g clipped to
+        the band: bands as many device rows tall as rowsPerBand of g's. JUCE
+        fills a shape through a table of edges as tall as the clip: drawn a
+        band at a time, a shape around a tall area takes no large block from
+        the heap. A shape with many edges on a row (a line of text) wants
+        narrower bands than a simple one. */
     void drawInBands (juce::Graphics& g, juce::Rectangle<int> area, int rowsPerBand, const std::function<void()>& draw);
 
     /** Whether a transform (as getTransform gives it) maps one unit to one
@@ -55,7 +62,4 @@ namespace devicePixels
         picture's corner: two contexts with the same remainder draw the same
         picture, moved. */
     juce::String remainderKey (const juce::AffineTransform& transform, juce::Point<float> origin);
-
-    /** Whether every whole-pixel edge of g's coordinates falls on a device pixel edge. */
-    bool keepsWholePixels (const juce::AffineTransform& transform);
 }

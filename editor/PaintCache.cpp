@@ -1,6 +1,7 @@
 #include "PaintCache.h"
 
 #include "DevicePixels.h"
+#include "MaskPixels.h"
 
 #include "ui/Glow.h"
 
@@ -77,43 +78,19 @@ namespace
         juce::uint8* base = nullptr;
     };
 
-    // One pass of the three-sample mean along a line of count samples, step
-    // bytes apart, in place; an end sample takes its one neighbour, and the
-    // sum is still divided by three. Repeated, it is the blur of
-    // juce::DropShadow, whose glows it must match pixel for pixel.
-    void smoothLine (juce::uint8* line, int count, int step)
-    {
-        juce::uint32 before = line[0];
-        line[0] = (juce::uint8) ((line[0] + line[step] + 1) / 3);
-
-        auto* sample = line + step;
-
-        for (int i = 1; i < count - 1; ++i, sample += step)
-        {
-            const juce::uint32 here = *sample;
-            *sample = (juce::uint8) ((before + here + sample[step] + 1) / 3);
-            before = here;
-        }
-
-        *sample = (juce::uint8) ((before + *sample + 1) / 3);
-    }
-
-    // A shadow's blur of radius r over the alpha bytes of an image: 2r passes
-    // along every row, then 2r down every column.
-    void blurAlpha (const juce::Image::BitmapData& pixels, int alphaOffset, int radius)
-    {
-        const auto passes = 2 * radius;
-
-        for (int y = 0; y < pixels.height; ++y)
-            for (int pass = 0; pass < passes; ++pass)
-                smoothLine (pixels.getLinePointer (y) + alphaOffset, pixels.width, pixels.pixelStride);
-
-        for (int x = 0; x < pixels.width; ++x)
-            for (int pass = 0; pass < passes; ++pass)
-                smoothLine (pixels.getPixelPointer (x, 0) + alphaOffset, pixels.height, pixels.lineStride);
-    }
-
     const juce::String silhouetteScratchKey ("blurred silhouette");
+    const juce::String glowScratchKey ("blurred glow");
+    const juce::String scaledGlowScratchKey ("glow on the device's pixels");
+
+    /** The scale and the offset within a pixel of a mask laid on the device's
+        pixels from corner on, in 256ths of a pixel: masks alike in both are
+        the same mask, moved by whole pixels. */
+    juce::String placementKey (const juce::AffineTransform& device, juce::Point<float> corner, juce::Point<int> cornerPixel)
+    {
+        const auto onDevice = corner.transformedBy (device) - cornerPixel.toFloat();
+        const auto steps = [] (float value) { return juce::String (juce::roundToInt (value * 256.0f)); };
+        return steps (device.mat00) + "x" + steps (device.mat11) + "+" + steps (onDevice.x) + "," + steps (onDevice.y);
+    }
 
     // A silhouette may be a line of text: many edges on a row.
     constexpr int rowsPerSilhouetteBand = 16;
@@ -135,16 +112,29 @@ juce::Image PaintCache::find (const juce::String& key, const std::function<juce:
     }
 
     auto image = make();
-    bytes += bytesOf (image);
-    entries[key] = { image, ++uses };
-    keepWithinBudget();
+    ++picturesMade;
+
+    // One alone over the budget is drawn from this once and not kept: kept,
+    // it would push out every other, and then itself.
+    if (bytesOf (image) <= byteBudget)
+        keep (key, image, false);
+
     return image;
 }
 
-void PaintCache::keepWithinBudget()
+void PaintCache::keep (const juce::String& key, const juce::Image& image, bool scratch)
 {
-    // The newest picture always stays, even alone over the budget.
-    while (bytes > byteBudget && entries.size() > 1)
+    const auto size = bytesOf (image);
+    dropLeastRecentlyUsed (byteBudget - juce::jmin (byteBudget, size));
+    ++uses;
+    entries[key] = { image, uses, scratch, uses };
+    bytes += size;
+    peakBytes = juce::jmax (peakBytes, bytes);
+}
+
+void PaintCache::dropLeastRecentlyUsed (size_t keptBytes)
+{
+    while (bytes > keptBytes && ! entries.empty())
     {
         auto oldest = entries.begin();
 
@@ -155,6 +145,12 @@ void PaintCache::keepWithinBudget()
         bytes -= bytesOf (oldest->second.image);
         entries.erase (oldest);
     }
+}
+
+void PaintCache::setByteBudget (size_t budget)
+{
+    byteBudget = budget;
+    dropLeastRecentlyUsed (byteBudget);
 }
 
 juce::Image PaintCache::getImage (const juce::String& key, int width, int height, juce::Image::PixelFormat format, bool& made)
@@ -179,8 +175,7 @@ juce::Image PaintCache::getScratch (const juce::String& key, int width, int heig
         // Grown by a quarter at least, so that a little more later finds room.
         const auto grown = found == entries.end() ? needed : juce::jmax (needed, bytesOf (found->second.image) * 5 / 4);
         forget (key);
-        find (key, [grown] { return juce::Image (juce::Image::SingleChannel, (int) grown, 1, false, juce::SoftwareImageType()); });
-        entries[key].scratch = true;
+        keep (key, juce::Image (juce::Image::SingleChannel, (int) grown, 1, false, juce::SoftwareImageType()), true);
     }
 
     auto& entry = entries[key];
@@ -268,9 +263,10 @@ void PaintCache::drawPicture (juce::Graphics& g, const juce::String& key, juce::
     devicePixels::drawAt (g, *device, picture, pixels.getPosition());
 }
 
-juce::Image PaintCache::blurSilhouette (juce::Rectangle<int> area, int radius, const Render& renderShapes)
+juce::Image PaintCache::blurSilhouette (const juce::String& scratchKey, juce::Rectangle<int> area, int radius,
+                                        const Render& renderShapes)
 {
-    auto silhouette = getScratch (silhouetteScratchKey, area.getWidth(), area.getHeight(), juce::Image::ARGB);
+    auto silhouette = getScratch (scratchKey, area.getWidth(), area.getHeight(), juce::Image::ARGB);
 
     {
         const juce::Image::BitmapData pixels (silhouette, juce::Image::BitmapData::writeOnly);
@@ -286,7 +282,22 @@ juce::Image PaintCache::blurSilhouette (juce::Rectangle<int> area, int radius, c
         devicePixels::drawInBands (shapes, area, rowsPerSilhouetteBand, [&] { renderShapes (shapes); });
     }
 
-    blurAlpha (juce::Image::BitmapData (silhouette, juce::Image::BitmapData::readWrite), juce::PixelARGB::indexA, radius);
+    maskPixels::blur (juce::Image::BitmapData (silhouette, juce::Image::BitmapData::readWrite), juce::PixelARGB::indexA, radius);
+    return silhouette;
+}
+
+juce::Image PaintCache::blurGlow (const juce::Path& path, juce::Rectangle<int> area, int radius)
+{
+    auto silhouette = getScratch (glowScratchKey, area.getWidth(), area.getHeight(), juce::Image::ARGB);
+    const auto memory = entries[glowScratchKey].kept;
+
+    // The same glow drawn again at once (in the next band of a control drawn
+    // a band at a time) lies blurred in the same memory still.
+    if (lastGlow.memory == memory && lastGlow.radius == radius && lastGlow.area == area && lastGlow.path == path)
+        return silhouette;
+
+    blurSilhouette (glowScratchKey, area, radius, [&path] (juce::Graphics& shapes) { shapes.fillPath (path); });
+    lastGlow = { path, area, radius, memory };
     return silhouette;
 }
 
@@ -297,28 +308,54 @@ void PaintCache::drawShadow (juce::Graphics& g, const juce::String& key, juce::R
     if (area.getWidth() <= 2 || area.getHeight() <= 2)
         return;
 
-    const auto mask = find (key + " r" + juce::String (shadow.radius), [&]
+    const auto at = area.getPosition() + shadow.offset;
+    const auto blurredKey = key + " r" + juce::String (shadow.radius);
+    const auto device = devicePixels::getTransform (g);
+
+    // Kept blurred, and laid on the device's pixels as JUCE lays the blurred
+    // silhouette there: then only filled in the shadow's colour on each draw.
+    if (! device.has_value())
     {
-        const auto silhouette = blurSilhouette (area, shadow.radius, renderShapes);
-        const juce::Image::BitmapData blurred (silhouette, juce::Image::BitmapData::readOnly);
+        const auto mask = find (blurredKey, [&] { return keptMask (blurSilhouette (silhouetteScratchKey, area, shadow.radius, renderShapes), {}, {}); });
+        g.setColour (shadow.colour);
+        g.drawImageAt (mask, at.x, at.y, true);
+        return;
+    }
 
-        juce::Image kept (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), false, juce::SoftwareImageType());
-        const juce::Image::BitmapData to (kept, juce::Image::BitmapData::writeOnly);
+    const auto maskToDevice = juce::AffineTransform::translation (at.toFloat()).followedBy (*device);
+    const auto pixels = devicePixels::cover (area.withPosition (at).toFloat().transformedBy (*device));
 
+    const auto mask = find (blurredKey + " @" + placementKey (*device, at.toFloat(), pixels.getPosition()), [&]
+    {
+        return keptMask (blurSilhouette (silhouetteScratchKey, area, shadow.radius, renderShapes), maskToDevice, pixels);
+    });
+
+    devicePixels::fillAlphaAt (g, *device, mask, pixels.getPosition(), shadow.colour);
+}
+
+juce::Image PaintCache::keptMask (const juce::Image& silhouette, const juce::AffineTransform& maskToDevice,
+                                  juce::Rectangle<int> pixels)
+{
+    const juce::Image::BitmapData blurred (silhouette, juce::Image::BitmapData::readOnly);
+
+    if (pixels.isEmpty())
+        pixels = silhouette.getBounds();
+
+    juce::Image kept (juce::Image::SingleChannel, pixels.getWidth(), pixels.getHeight(), false, juce::SoftwareImageType());
+    const juce::Image::BitmapData to (kept, juce::Image::BitmapData::writeOnly);
+
+    if (devicePixels::isOneToOne (maskToDevice))
+    {
         for (int y = 0; y < to.height; ++y)
             for (int x = 0; x < to.width; ++x)
                 *to.getPixelPointer (x, y) = blurred.getPixelPointer (x, y)[juce::PixelARGB::indexA];
-
-        return kept;
-    });
-
-    g.setColour (shadow.colour);
-    const auto at = area.getPosition() + shadow.offset;
-
-    if (const auto device = devicePixels::getTransform (g); device.has_value() && devicePixels::isOneToOne (*device))
-        devicePixels::fillAlphaAt (g, *device, mask, at.toFloat().transformedBy (*device).roundToInt(), shadow.colour);
+    }
     else
-        g.drawImageAt (mask, at.x, at.y, true);
+    {
+        maskPixels::scaleOnto (blurred, juce::PixelARGB::indexA, maskToDevice, to, pixels.getPosition());
+    }
+
+    return kept;
 }
 
 void PaintCache::drawGlow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius)
@@ -330,12 +367,41 @@ void PaintCache::drawGlow (juce::Graphics& g, const juce::Path& path, juce::Colo
 
     const auto device = devicePixels::getTransform (g);
 
-    if (! device.has_value() || ! devicePixels::isOneToOne (*device))
+    if (! device.has_value())
     {
         ui::drawGlow (g, path, colour, radius);
         return;
     }
 
-    const auto silhouette = blurSilhouette (area, radius, [&path] (juce::Graphics& shapes) { shapes.fillPath (path); });
-    devicePixels::fillAlphaAt (g, *device, silhouette, area.getPosition().toFloat().transformedBy (*device).roundToInt(), colour);
+    const auto silhouette = blurGlow (path, area, radius);
+
+    if (devicePixels::isOneToOne (*device))
+    {
+        devicePixels::fillAlphaAt (g, *device, silhouette, area.getPosition().toFloat().transformedBy (*device).roundToInt(), colour);
+        return;
+    }
+
+    // Laid on the device's pixels, as far as the clip shows them.
+    const auto maskToDevice = juce::AffineTransform::translation (area.getPosition().toFloat()).followedBy (*device);
+    const auto pixels = devicePixels::cover (area.toFloat().transformedBy (*device))
+                            .getIntersection (devicePixels::cover (g.getClipBounds().toFloat().transformedBy (*device)));
+
+    if (pixels.isEmpty())
+        return;
+
+    auto scaled = getScratch (scaledGlowScratchKey, pixels.getWidth(), pixels.getHeight(), juce::Image::SingleChannel);
+    maskPixels::scaleOnto (juce::Image::BitmapData (silhouette, juce::Image::BitmapData::readOnly), juce::PixelARGB::indexA,
+                           maskToDevice, juce::Image::BitmapData (scaled, juce::Image::BitmapData::writeOnly), pixels.getPosition());
+    devicePixels::fillAlphaAt (g, *device, scaled, pixels.getPosition(), colour);
+}
+
+ui::GlowPainter glowsThrough (PaintCache* cache)
+{
+    if (cache == nullptr)
+        return ui::drawGlow;
+
+    return [cache] (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius)
+    {
+        cache->drawGlow (g, path, colour, radius);
+    };
 }

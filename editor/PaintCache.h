@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Glow.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
@@ -34,9 +36,11 @@ public:
 
     /** Draws shadow as juce::DropShadow::drawForImage draws it for an image that
         covers area and holds what renderShapes fills in opaque white (in g's
-        coordinates). The blurred silhouette is kept per key and only takes the
-        shadow's colour on each draw, so the picture is the same as drawing the
-        shadow directly. */
+        coordinates). The blurred silhouette is kept per key, laid on the
+        device's pixels at g's scale and offset within a pixel, and only takes
+        the shadow's colour on each draw: one to one, the picture is the same
+        as drawing the shadow directly; at another scale it may differ from
+        JUCE's by a step where JUCE rounds its positions differently. */
     void drawShadow (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area,
                      const juce::DropShadow& shadow, const Render& renderShapes);
 
@@ -58,10 +62,17 @@ public:
         size and its scratch images with it. */
     void forgetScratch();
 
-    /** Draws as ui::drawGlow draws, its silhouette blurred in a scratch image
-        kept here, so that no block is taken from the heap for it: where g
-        draws pixel for pixel at its own scale. Elsewhere it is ui::drawGlow. */
+    /** Draws as ui::drawGlow draws, its silhouette blurred (and at another
+        scale than one, laid on the device's pixels) in scratch images kept
+        here, so that no block is taken from the heap for it. Where g does not
+        draw through JUCE's software renderer it is ui::drawGlow. */
     void drawGlow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius);
+
+    /** Changes the budget, dropping the least recently used images that no
+        longer fit. */
+    void setByteBudget (size_t budget);
+
+    size_t getByteBudget() const noexcept   { return byteBudget; }
 
     /** Drops what is kept under key. */
     void forget (const juce::String& key);
@@ -72,26 +83,60 @@ public:
     /** The bytes of the pictures and scratch images kept. */
     size_t getBytes() const noexcept   { return bytes; }
 
+    /** The most bytes kept at any one time so far. */
+    size_t getPeakBytes() const noexcept   { return peakBytes; }
+
+    /** How many pictures and masks it has made so far (drawn anew, as
+        opposed to copied from one kept), scratch images aside. */
+    int getPicturesMade() const noexcept   { return picturesMade; }
+
 private:
     void drawPicture (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area, const Render& render,
                       juce::Image::PixelFormat format);
     juce::Image find (const juce::String& key, const std::function<juce::Image()>& make);
 
-    /** What renderShapes fills in opaque white within area, on a clear scratch
-        image of area's size, blurred as juce::DropShadow blurs: the image's
-        alpha is the blurred silhouette. */
-    juce::Image blurSilhouette (juce::Rectangle<int> area, int radius, const Render& renderShapes);
-    void keepWithinBudget();
+    /** The alpha of a blurred silhouette as a kept single-channel mask: as it
+        is, or laid on the device pixels that pixels covers through
+        maskToDevice (then not one to one). */
+    static juce::Image keptMask (const juce::Image& silhouette, const juce::AffineTransform& maskToDevice,
+                                 juce::Rectangle<int> pixels);
+
+    /** What renderShapes fills in opaque white within area, on the clear
+        scratch image of area's size under scratchKey, blurred as
+        juce::DropShadow blurs: the image's alpha is the blurred silhouette. */
+    juce::Image blurSilhouette (const juce::String& scratchKey, juce::Rectangle<int> area, int radius,
+                                const Render& renderShapes);
+
+    /** The path's silhouette blurred for drawGlow, in a scratch image of its own. */
+    juce::Image blurGlow (const juce::Path& path, juce::Rectangle<int> area, int radius);
+    void keep (const juce::String& key, const juce::Image& image, bool scratch);
+    void dropLeastRecentlyUsed (size_t keptBytes);
 
     struct Entry
     {
         juce::Image image;
         juce::uint64 lastUse = 0;
         bool scratch = false;
+        juce::uint64 kept = 0;      // when it was kept: new memory has a new one
     };
 
+    // The glow whose blurred silhouette the glow's scratch memory holds.
+    struct BlurredGlow
+    {
+        juce::Path path;
+        juce::Rectangle<int> area;
+        int radius = 0;
+        juce::uint64 memory = 0;
+    };
+
+    BlurredGlow lastGlow;
+
     std::map<juce::String, Entry> entries;
-    const size_t byteBudget;
-    size_t bytes = 0;
+    size_t byteBudget;
+    size_t bytes = 0, peakBytes = 0;
     juce::uint64 uses = 0;
+    int picturesMade = 0;
 };
+
+/** Glows drawn through a cache's drawGlow, or by ui::drawGlow without a cache. */
+ui::GlowPainter glowsThrough (PaintCache* cache);

@@ -13,6 +13,9 @@ namespace
     // Where the plate is drawn under the tiles a paint shows, for every control in turn.
     const juce::String plateScratchKey ("plate under the controls");
 
+    // A band of the control drawn at once: a 64 KB image of ARGB pixels.
+    constexpr int maxPixelsPerBand = 128 * 128;
+
     // The fingerprint of no pixels at all.
     constexpr juce::uint64 noPixels = 0xcbf29ce484222325ull;
 
@@ -281,13 +284,27 @@ void PictureOverPlate::bringUpToDate (juce::Graphics& g, juce::Image& picture, j
     const auto redrawn = joinTiles (redraw);
 
     // Tiles the body covers whole keep the control's last picture under its
-    // new one: it paints them opaque.
-    juce::Graphics over (picture);
-    over.reduceClipRegion (redrawn);
-    over.addTransform (*placement);
-    // As the window clips the control to its bounds.
-    over.reduceClipRegion (control.getLocalBounds());
-    control.paintEntireComponent (over, false);
+    // new one: it paints them opaque. It paints a band of rows at a time, no
+    // more pixels than a 64 KB image holds: a key cap lights up through a
+    // layer of JUCE's as large as the clip's bounds, taken from the heap.
+    const auto bounds = redrawn.getBounds();
+    const auto rowsPerBand = juce::jmax (1, maxPixelsPerBand / bounds.getWidth());
+
+    for (int y = bounds.getY(); y < bounds.getBottom(); y += rowsPerBand)
+    {
+        auto band = redrawn;
+        band.clipTo (bounds.withTop (y).withHeight (rowsPerBand));
+
+        if (band.isEmpty())
+            continue;
+
+        juce::Graphics over (picture);
+        over.reduceClipRegion (band);
+        over.addTransform (*placement);
+        // As the window clips the control to its bounds.
+        over.reduceClipRegion (control.getLocalBounds());
+        control.paintEntireComponent (over, false);
+    }
 }
 
 bool PictureOverPlate::invalidateAll()

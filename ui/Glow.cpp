@@ -132,7 +132,8 @@ namespace ui
         return getGlowArea (face, jewelGlowRadius (diameter)).getUnion (face.getBounds().getSmallestIntegerContainer());
     }
 
-    void drawJewel (juce::Graphics& g, juce::Point<float> centre, float lit, juce::Colour colour, float diameter)
+    void drawJewel (juce::Graphics& g, juce::Point<float> centre, float lit, juce::Colour colour, float diameter,
+                    const GlowPainter& paintGlow)
     {
         lit = juce::jlimit (0.0f, 1.0f, lit);
         const auto d = diameter;
@@ -151,7 +152,7 @@ namespace ui
 
         juce::Path face;
         face.addEllipse (box);
-        drawGlow (g, face, colour.withAlpha (0.85f * lit), jewelGlowRadius (d));
+        paintGlow (g, face, colour.withAlpha (0.85f * lit), jewelGlowRadius (d));
 
         g.beginTransparencyLayer (lit);
         g.setGradientFill (juce::ColourGradient (colour.interpolatedWith (palette::white, 0.55f),

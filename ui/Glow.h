@@ -43,8 +43,10 @@ namespace ui
                           juce::Justification justification, juce::Colour colour, int glowRadius,
                           const GlowPainter& paintGlow = drawGlow);
 
-    /** A round LED: dark glass that lights up in a colour by lit (0..1). */
-    void drawJewel (juce::Graphics& g, juce::Point<float> centre, float lit, juce::Colour colour, float diameter);
+    /** A round LED: dark glass that lights up in a colour by lit (0..1), its
+        glow drawn through paintGlow. */
+    void drawJewel (juce::Graphics& g, juce::Point<float> centre, float lit, juce::Colour colour, float diameter,
+                    const GlowPainter& paintGlow = drawGlow);
 
     /** Where drawJewel can draw: the glass, and its glow when lit. */
     juce::Rectangle<int> getJewelArea (juce::Point<float> centre, float diameter);

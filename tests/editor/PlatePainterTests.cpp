@@ -732,7 +732,7 @@ TEST (PlatePainter, TheControlsPicturesAreCountedInTheirBudgetAndShrinkWithTheWi
     // of 497 × 1906 pixels hold most of it.
     const auto largest = keptAt (4096, 2400);
     EXPECT_GT (largest, (size_t) 8 * 497 * 1906 * 3);
-    EXPECT_LE (largest, ChordsEditor::controlPicturesBytes);
+    EXPECT_LE (largest, e.controlPictures.getByteBudget());
 
     // Back at the first size, each picture is made again at its new size.
     const auto first = keptAt (1000, 726);
