@@ -109,8 +109,8 @@ namespace
         ASSERT_TRUE (screen.isValid()) << "the window's pixels did not come to rest";
         const auto painted = paintedWhole (window);
 
-        EXPECT_EQ (testing_support::writePngFile (screen, "window_pixels-" + stage + "-screen.png", "read back"), 0);
-        EXPECT_EQ (testing_support::writePngFile (painted, "window_pixels-" + stage + "-painted.png", "painted"), 0);
+        EXPECT_EQ (testing_support::writePngFile (screen, "window_on_screen-" + stage + "-read-back.png", "read back"), 0);
+        EXPECT_EQ (testing_support::writePngFile (painted, "window_on_screen-" + stage + "-painted.png", "painted"), 0);
         ASSERT_EQ (screen.getBounds(), painted.getBounds());
 
         const auto share = [&] (int pixels) { return 100.0 * pixels / (painted.getWidth() * painted.getHeight()); };
@@ -131,7 +131,7 @@ namespace
 // straight into the window's pixels, land where they belong whatever the
 // layout of those pixels. First as the window appears, painted whole; then
 // after the roll switches in, repainted part by part.
-TEST (WindowPixels, TheWindowOnScreenShowsWhatItPaints)
+TEST (WindowOnScreen, ShowsWhatTheWindowPaints)
 {
     testing_support::allowWindowsWithoutWindowManager();
     EditorRig rig;
