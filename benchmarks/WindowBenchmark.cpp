@@ -8,14 +8,21 @@
 // Each figure comes with its "_uncached" twin, the window drawing everything
 // afresh; full paints also with "_after_resize", the first paint at a new size.
 // The tick figures are at the first size and, with "_4096x2400", the largest.
+// The window is painted into pixels laid out as its platform's window lays
+// them out (on Windows 4-byte RGB pixels, rows bottom-up), and also on a
+// display at 150 % ("_1000x726_at_150": the clip in the display's pixels, the
+// window scaled into them, as JUCE's window paints there).
 // Beside each time, "_page_faults" per paint or tick where the system counts
-// them (Windows and Linux; Wine does not). With --only-largest, only
-// the window's own figures at the largest size (a short run, as under Wine).
+// them (Windows and Linux; Wine does not). With --only-largest, only the
+// window's own figures at the largest size and at 150 % (a short run, as
+// under Wine). With --scales, the window's own figures at 125, 150 and 200 %
+// and at 100 % for a window of as many pixels, for comparing the two.
 
 #include "Timing.h"
 
 #include <editor/EditorRig.h>
 #include <editor/ViewTestSupport.h>
+#include <support/WindowImages.h>
 
 #include <algorithm>
 #include <iostream>
@@ -32,10 +39,25 @@ namespace
     constexpr int ticksPerSecond = 30;
     constexpr int measuredSeconds = 5;
 
-    void paintWhole (ChordsEditor& editor, juce::Image& image)
+    /** The image a window of this size paints into on a display at this scale. */
+    juce::Image windowImage (int width, int height, float scale)
+    {
+        return testing_support::makeImage (testing_support::opaqueWindowLayout(), juce::roundToInt ((float) width * scale),
+                                           juce::roundToInt ((float) height * scale));
+    }
+
+    void paintWhole (juce::Component& window, juce::Image& image, float scale)
     {
         juce::Graphics g (image);
-        editor.paintEntireComponent (g, true);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        window.paintEntireComponent (g, true);
+    }
+
+    /** "_1000x726", with "_at_150" on a display at 150 %. */
+    juce::String sizeSuffix (int width, int height, float scale)
+    {
+        auto suffix = "_" + juce::String (width) + "x" + juce::String (height);
+        return scale == 1.0f ? suffix : suffix + "_at_" + juce::String (juce::roundToInt (scale * 100.0f));
     }
 
     /** The window playing as a player leaves it: everything lit. */
@@ -83,21 +105,20 @@ namespace
                 window.repainted.clear();
                 rig.tick();
 
+                // The display's pixels that each area touches, as JUCE's window asks for them.
                 juce::RectangleList<int> invalidated;
 
                 for (const auto& area : window.repainted)
-                    invalidated.add (area);
+                    invalidated.add ((area.toFloat() * scale).getSmallestIntegerContainer());
 
                 const auto faultsBefore = benchmarking::pageFaults();
                 const auto start = juce::Time::getHighResolutionTicks();
 
                 if (! invalidated.isEmpty())
                 {
-                    for (const auto& area : invalidated)
-                        image.clear (area);
-
                     juce::Graphics g (image);
                     g.reduceClipRegion (invalidated);
+                    g.addTransform (juce::AffineTransform::scale (scale));
                     window.paintEntireComponent (g, true);
                 }
 
@@ -108,12 +129,13 @@ namespace
             return { total * 1.0e6 / ticks, faults / ticks };
         }
 
-        /** The window at this size, painted whole once as its window would be. */
-        void setSize (int width, int height)
+        /** The window at this size on a display at this scale, painted whole once as its window would be. */
+        void setSize (int width, int height, float displayScale)
         {
             rig.editor->setSize (width, height);
             rig.window->setSize (width, height);
-            image = juce::Image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+            scale = displayScale;
+            image = windowImage (width, height, scale);
             paintWhole();
         }
 
@@ -121,8 +143,7 @@ namespace
         void paintWhole()
         {
             rig.window->repainted.clear();
-            juce::Graphics g (image);
-            rig.window->paintEntireComponent (g, true);
+            ::paintWhole (*rig.window, image, scale);
         }
 
         /** Plays until the next chord is this far off. */
@@ -139,7 +160,8 @@ namespace
         }
 
         EditorRig rig;
-        juce::Image image { juce::Image::ARGB, 1000, 726, true, juce::SoftwareImageType() };
+        float scale = 1.0f;
+        juce::Image image = windowImage (1000, 726, 1.0f);
         double owed = 0.0;
     };
 
@@ -182,14 +204,16 @@ namespace
         }
     }
 
-    void reportFullPaints (PlayingWindow& playing, int width, int height, bool withReferences)
+    void reportFullPaints (PlayingWindow& playing, int width, int height, float scale, bool withReferences)
     {
         auto& editor = *playing.rig.editor;
+        auto& window = *playing.rig.window;
         auto& p = playing.rig.processor();
-        const auto name = "window_full_paint_" + juce::String (width) + "x" + juce::String (height);
-        juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        const auto name = "window_full_paint" + sizeSuffix (width, height, scale);
+        auto image = windowImage (width, height, scale);
 
         editor.setSize (width, height);
+        window.setSize (width, height);
 
         // A roll waiting for the next chord: the held card glows violet, the
         // others cyan, and the Roll button flashes. Freeze lights up too (it
@@ -204,7 +228,7 @@ namespace
         if (withReferences)
         {
             editor.keepPictures (false);
-            report (name + "_uncached", [&] { paintWhole (editor, image); });
+            report (name + "_uncached", [&] { paintWhole (window, image, scale); });
 
             // Each paint at a height not painted lately: every picture is made anew.
             editor.keepPictures (true);
@@ -212,18 +236,43 @@ namespace
             report (name + "_after_resize", [&]
             {
                 editor.setSize (width, height - 1 - resizes++ % 150);
-                paintWhole (editor, image);
+                paintWhole (window, image, scale);
             });
         }
 
         editor.setSize (width, height);
-        report (name, [&] { paintWhole (editor, image); });
+        report (name, [&] { paintWhole (window, image, scale); });
 
         // The rolled series plays on.
         p.freeze = false;
         playing.playUntilBeforeNextChord (0.5);
         playing.playAndRepaint (1.0);
         editor.setSize (1000, 726);
+        window.setSize (1000, 726);
+    }
+
+    /** A window size on a display at a scale. */
+    struct Shown
+    {
+        int width, height;
+        float scale;
+        bool withReferences;
+    };
+
+    void reportWindow (PlayingWindow& playing, const std::vector<Shown>& shown)
+    {
+        for (const auto& s : shown)
+            reportFullPaints (playing, s.width, s.height, s.scale, s.withReferences);
+
+        for (const auto& s : shown)
+        {
+            playing.setSize (s.width, s.height, s.scale);
+            // The first size's tick figures keep their plain names.
+            const auto suffix = s.width == 1000 && s.height == 726 && s.scale == 1.0f ? juce::String()
+                                                                                       : sizeSuffix (s.width, s.height, s.scale);
+            reportTicks ("window_tick_repaint_playing" + suffix, playing, false, s.withReferences);
+            reportTicks ("window_tick_repaint_playing_rolled" + suffix, playing, true, s.withReferences);
+        }
     }
 }
 
@@ -231,26 +280,32 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
 
-    const auto onlyLargest = argc > 1 && juce::String (argv[1]) == "--only-largest";
+    const auto option = argc > 1 ? juce::String (argv[1]) : juce::String();
 
     if (! benchmarking::countsPageFaults())
         std::cout << "# page faults: not counted on this system" << std::endl;
 
     PlayingWindow playing;
-    std::vector<juce::Point<int>> sizes { { 1000, 726 }, { 4096, 2400 } };
 
-    if (onlyLargest)
-        sizes.erase (sizes.begin());
-
-    for (const auto& size : sizes)
-        reportFullPaints (playing, size.x, size.y, ! onlyLargest);
-
-    for (const auto& size : sizes)
+    if (option == "--scales")
     {
-        playing.setSize (size.x, size.y);
-        const auto suffix = size.x == 1000 ? juce::String() : "_" + juce::String (size.x) + "x" + juce::String (size.y);
-        reportTicks ("window_tick_repaint_playing" + suffix, playing, false, ! onlyLargest);
-        reportTicks ("window_tick_repaint_playing_rolled" + suffix, playing, true, ! onlyLargest);
+        std::vector<Shown> shown;
+
+        for (const auto scale : { 1.25f, 1.5f, 2.0f })
+        {
+            shown.push_back ({ 1000, 726, scale, false });
+            shown.push_back ({ juce::roundToInt (1000.0f * scale), juce::roundToInt (726.0f * scale), 1.0f, false });
+        }
+
+        reportWindow (playing, shown);
+    }
+    else if (option == "--only-largest")
+    {
+        reportWindow (playing, { { 4096, 2400, 1.0f, false }, { 1000, 726, 1.5f, false } });
+    }
+    else
+    {
+        reportWindow (playing, { { 1000, 726, 1.0f, true }, { 4096, 2400, 1.0f, true }, { 1000, 726, 1.5f, false } });
     }
 
     return 0;

@@ -59,25 +59,55 @@ namespace devicePixels
             return DirectTarget { SoftwareRendererState::targetOf (*renderer), *clip };
         }
 
-        bool isColourImage (const juce::Image& image)
+        /** A pixel type with the bytes between neighbouring pixels of an image
+            laid out that way: JUCE's window on Windows keeps RGB pixels 4
+            bytes apart on every display of more than 24 bits per pixel. */
+        template <typename Pixel, int stride>
+        struct Layout
         {
-            return image.getFormat() == juce::Image::ARGB || image.getFormat() == juce::Image::RGB;
+            static Pixel& at (juce::uint8* row, int x)              { return *reinterpret_cast<Pixel*> (row + x * stride); }
+            static const Pixel& at (const juce::uint8* row, int x)  { return *reinterpret_cast<const Pixel*> (row + x * stride); }
+        };
+
+        using PackedRGB = Layout<juce::PixelRGB, 3>;
+        using PaddedRGB = Layout<juce::PixelRGB, 4>;
+        using ARGB = Layout<juce::PixelARGB, 4>;
+
+        /** Calls write with the layout of pixels, true; false where they are
+            laid out in a way not written by hand here. */
+        template <typename Write>
+        bool withLayout (const juce::Image::BitmapData& pixels, Write&& write)
+        {
+            if (pixels.pixelFormat == juce::Image::RGB && pixels.pixelStride == 3)
+                write (PackedRGB {});
+            else if (pixels.pixelFormat == juce::Image::RGB && pixels.pixelStride == 4)
+                write (PaddedRGB {});
+            else if (pixels.pixelFormat == juce::Image::ARGB && pixels.pixelStride == 4)
+                write (ARGB {});
+            else
+                return false;
+
+            return true;
         }
 
-        // Source pixels blended over the target's row for row, as JUCE's
-        // renderer blends an image it draws at full opacity.
-        template <typename TargetPixel, typename SourcePixel>
+        bool isWrittenByHand (const juce::Image::BitmapData& pixels)
+        {
+            return withLayout (pixels, [] (auto) {});
+        }
+
+        // Source pixels put over the target's row for row, as JUCE's renderer
+        // draws an image at full opacity: blended, or (an opaque source) set.
+        template <typename Target, typename Source>
         void blendRows (const juce::Image::BitmapData& target, const juce::Image::BitmapData& source,
                         juce::Rectangle<int> area, juce::Point<int> sourceOffset)
         {
             for (int y = area.getY(); y < area.getBottom(); ++y)
             {
-                auto* to = reinterpret_cast<TargetPixel*> (target.getPixelPointer (area.getX(), y));
-                const auto* from = reinterpret_cast<const SourcePixel*> (source.getPixelPointer (area.getX() - sourceOffset.x,
-                                                                                                 y - sourceOffset.y));
+                auto* to = target.getPixelPointer (area.getX(), y);
+                const auto* from = source.getPixelPointer (area.getX() - sourceOffset.x, y - sourceOffset.y);
 
                 for (int x = 0; x < area.getWidth(); ++x)
-                    to[x].blend (from[x]);
+                    Target::at (to, x).blend (Source::at (from, x));
             }
         }
 
@@ -90,28 +120,25 @@ namespace devicePixels
                              (size_t) (area.getWidth() * target.pixelStride));
         }
 
-        // An opaque picture's pixels replace the target's; any other's blend over them.
+        // An opaque picture's pixels replace the target's, copied whole where
+        // both lay them out alike; any other's blend over them.
         void blit (const juce::Image::BitmapData& target, const juce::Image::BitmapData& source,
                    juce::Rectangle<int> area, juce::Point<int> sourceOffset)
         {
-            using juce::Image;
-            const auto fromARGB = source.pixelFormat == Image::ARGB;
+            if (source.pixelFormat == juce::Image::RGB && target.pixelFormat == juce::Image::RGB
+                && source.pixelStride == target.pixelStride)
+            {
+                copyRows (target, source, area, sourceOffset);
+                return;
+            }
 
-            if (target.pixelFormat == Image::RGB)
+            withLayout (target, [&] (auto targetLayout)
             {
-                if (fromARGB)
-                    blendRows<juce::PixelRGB, juce::PixelARGB> (target, source, area, sourceOffset);
-                else
-                    copyRows (target, source, area, sourceOffset);
-            }
-            else if (fromARGB)
-            {
-                blendRows<juce::PixelARGB, juce::PixelARGB> (target, source, area, sourceOffset);
-            }
-            else
-            {
-                blendRows<juce::PixelARGB, juce::PixelRGB> (target, source, area, sourceOffset);
-            }
+                withLayout (source, [&] (auto sourceLayout)
+                {
+                    blendRows<decltype (targetLayout), decltype (sourceLayout)> (target, source, area, sourceOffset);
+                });
+            });
         }
 
         // Rows of a part of the clip, from row y down to the returned end,
@@ -168,21 +195,57 @@ namespace devicePixels
         // A colour filled through a mask's values the way JUCE's renderer fills
         // it through the edge table it makes of them. A zero value's colour is
         // clear, and an opaque colour blended is the colour set.
-        template <typename TargetPixel>
+        template <typename Target>
         void fillSpans (const juce::Image::BitmapData& target, const juce::Image::BitmapData& mask, int valueOffset,
                         juce::Rectangle<int> part, juce::Point<int> maskOffset, bool joinedOnLeft, const SpanColours& colours)
         {
             for (int y = part.getY(); y < part.getBottom(); ++y)
             {
-                auto* to = reinterpret_cast<TargetPixel*> (target.getPixelPointer (part.getX(), y));
+                auto* to = target.getPixelPointer (part.getX(), y);
                 const auto* value = mask.getPixelPointer (part.getX() - maskOffset.x, y - maskOffset.y) + valueOffset;
                 int previous = joinedOnLeft ? value[-mask.pixelStride] : 0;
 
                 for (int x = 0; x < part.getWidth(); ++x, value += mask.pixelStride)
                 {
                     const int level = *value;
-                    to[x].blend (level != previous ? colours.first[level] : colours.rest[level]);
+                    Target::at (to, x).blend (level != previous ? colours.first[level] : colours.rest[level]);
                     previous = level;
+                }
+            }
+        }
+
+        // Filled straight into the pixels: JUCE would make edge tables of the
+        // mask's values, large blocks from the heap for a large mask.
+        template <typename Target>
+        void fillSpansWithin (const DirectTarget& direct, const juce::Image::BitmapData& target, const juce::Image& mask,
+                              juce::Point<int> topLeft, juce::Colour colour)
+        {
+            const juce::Image::BitmapData values (mask, juce::Image::BitmapData::readOnly);
+            const auto valueOffset = mask.getFormat() == juce::Image::ARGB ? (int) juce::PixelARGB::indexA : 0;
+            const auto area = (mask.getBounds() + topLeft).getIntersection (direct.image.getBounds());
+            const SpanColours colours (colour.getPixelARGB());
+
+            for (const auto& rectangle : direct.clip)
+            {
+                const auto part = rectangle.getIntersection (area);
+
+                if (part.isEmpty())
+                    continue;
+
+                // A row of a part whose left edge meets another part goes on from
+                // that part's last value; at the mask's own left edge none does.
+                if (part.getX() == area.getX())
+                {
+                    fillSpans<Target> (target, values, valueOffset, part, topLeft, false, colours);
+                    continue;
+                }
+
+                for (int y = part.getY(); y < part.getBottom();)
+                {
+                    bool joined = false;
+                    const auto end = endOfRowsAlike (direct.clip, part, y, joined);
+                    fillSpans<Target> (target, values, valueOffset, part.withTop (y).withBottom (end), topLeft, joined, colours);
+                    y = end;
                 }
             }
         }
@@ -239,21 +302,25 @@ namespace devicePixels
         // Copied straight into the pixels where that can be done: JUCE would
         // build an edge table as tall as each part it draws, a large block from
         // the heap on every paint of a large window.
-        if (const auto direct = getDirectTarget (g); direct.has_value() && isColourImage (direct->image) && isColourImage (image))
+        if (const auto direct = getDirectTarget (g))
         {
             const juce::Image::BitmapData target (direct->image, juce::Image::BitmapData::readWrite);
             const juce::Image::BitmapData source (image, juce::Image::BitmapData::readOnly);
-            const auto reachable = area.getIntersection (direct->image.getBounds());
 
-            for (const auto& rectangle : direct->clip)
+            if (isWrittenByHand (target) && isWrittenByHand (source))
             {
-                const auto part = rectangle.getIntersection (reachable);
+                const auto reachable = area.getIntersection (direct->image.getBounds());
 
-                if (! part.isEmpty())
-                    blit (target, source, part, topLeft);
+                for (const auto& rectangle : direct->clip)
+                {
+                    const auto part = rectangle.getIntersection (reachable);
+
+                    if (! part.isEmpty())
+                        blit (target, source, part, topLeft);
+                }
+
+                return;
             }
-
-            return;
         }
 
         // Elsewhere (a clip that is no list of rectangles) JUCE draws it, one
@@ -267,58 +334,21 @@ namespace devicePixels
     void fillAlphaAt (juce::Graphics& g, const juce::AffineTransform& transform, const juce::Image& mask,
                       juce::Point<int> topLeft, juce::Colour colour)
     {
-        const auto direct = getDirectTarget (g);
         const auto maskFormat = mask.getFormat();
 
-        if (! direct.has_value() || ! isColourImage (direct->image)
-            || (maskFormat != juce::Image::SingleChannel && maskFormat != juce::Image::ARGB))
+        if (const auto direct = getDirectTarget (g); direct.has_value()
+            && (maskFormat == juce::Image::SingleChannel || maskFormat == juce::Image::ARGB))
         {
-            const juce::Graphics::ScopedSaveState savedState (g);
-            g.setColour (colour);
-            g.drawImageTransformed (mask, juce::AffineTransform::translation ((float) topLeft.x + blitNudge, (float) topLeft.y + blitNudge)
-                                              .followedBy (transform.inverted()), true);
-            return;
+            const juce::Image::BitmapData target (direct->image, juce::Image::BitmapData::readWrite);
+
+            if (withLayout (target, [&] (auto layout) { fillSpansWithin<decltype (layout)> (*direct, target, mask, topLeft, colour); }))
+                return;
         }
 
-        // Filled straight into the pixels: JUCE would make edge tables of the
-        // mask's values, large blocks from the heap for a large mask.
-        const juce::Image::BitmapData target (direct->image, juce::Image::BitmapData::readWrite);
-        const juce::Image::BitmapData values (mask, juce::Image::BitmapData::readOnly);
-        const auto valueOffset = maskFormat == juce::Image::ARGB ? (int) juce::PixelARGB::indexA : 0;
-        const auto area = (mask.getBounds() + topLeft).getIntersection (direct->image.getBounds());
-        const SpanColours colours (colour.getPixelARGB());
-
-        for (const auto& rectangle : direct->clip)
-        {
-            const auto part = rectangle.getIntersection (area);
-
-            if (part.isEmpty())
-                continue;
-
-            const auto fill = [&] (juce::Rectangle<int> rows, bool joined)
-            {
-                if (target.pixelFormat == juce::Image::RGB)
-                    fillSpans<juce::PixelRGB> (target, values, valueOffset, rows, topLeft, joined, colours);
-                else
-                    fillSpans<juce::PixelARGB> (target, values, valueOffset, rows, topLeft, joined, colours);
-            };
-
-            // A row of a part whose left edge meets another part goes on from
-            // that part's last value; at the mask's own left edge none does.
-            if (part.getX() == area.getX())
-            {
-                fill (part, false);
-                continue;
-            }
-
-            for (int y = part.getY(); y < part.getBottom();)
-            {
-                bool joined = false;
-                const auto end = endOfRowsAlike (direct->clip, part, y, joined);
-                fill (part.withTop (y).withBottom (end), joined);
-                y = end;
-            }
-        }
+        const juce::Graphics::ScopedSaveState savedState (g);
+        g.setColour (colour);
+        g.drawImageTransformed (mask, juce::AffineTransform::translation ((float) topLeft.x + blitNudge, (float) topLeft.y + blitNudge)
+                                          .followedBy (transform.inverted()), true);
     }
 
     void drawInBands (juce::Graphics& g, juce::Rectangle<int> area, int rowsPerBand, const std::function<void()>& draw)
