@@ -7,9 +7,9 @@
 namespace testing_support
 {
     /** Writes an image to a PNG file named relative to the working folder,
-        replacing an earlier one, and prints where it went. Returns a process
-        exit code: 0 when written. */
-    inline int writePngFile (const juce::Image& image, const juce::String& name)
+        replacing an earlier one, and prints where it went after what it
+        shows. Returns a process exit code: 0 when written. */
+    inline int writePngFile (const juce::Image& image, const juce::String& name, const char* what = "gallery")
     {
         const juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (name));
         file.deleteFile();
@@ -22,7 +22,7 @@ namespace testing_support
             return 1;
         }
 
-        std::cout << "gallery: " << file.getFullPathName() << "\n";
+        std::cout << what << ": " << file.getFullPathName() << "\n";
         return 0;
     }
 }
