@@ -104,16 +104,17 @@ TEST (PaintCache, AKeptShadowIsTheShadowDrawnDirectly)
 TEST (PaintCache, KeepsPicturesWithinItsBudgetDroppingTheLeastRecentlyUsed)
 {
     // Room for two 100 × 100 pictures.
-    PaintCache cache (2 * 100 * 100 * 4);
+    constexpr size_t picture = 100 * 100 * 4;
+    PaintCache cache (2 * picture);
     auto renders = 0;
-    const auto draw = [&] (const juce::String& key)
+    const auto draw = [&] (const juce::String& key, int size = 100)
     {
-        testing_ui::render (100, 100, [&] (juce::Graphics& g)
+        testing_ui::render (size, size, [&] (juce::Graphics& g)
         {
-            cache.drawPicture (g, key, { 0, 0, 100, 100 }, [&] (juce::Graphics& picture)
+            cache.drawPicture (g, key, { 0, 0, size, size }, [&] (juce::Graphics& p)
             {
                 ++renders;
-                picture.fillAll (juce::Colours::red);
+                p.fillAll (juce::Colours::red);
             });
         });
     };
@@ -129,6 +130,23 @@ TEST (PaintCache, KeepsPicturesWithinItsBudgetDroppingTheLeastRecentlyUsed)
     EXPECT_EQ (renders, 3);
     draw ("b");
     EXPECT_EQ (renders, 4);
+
+    // A picture alone over the budget is drawn each time and pushes out none.
+    draw ("large", 200);
+    draw ("large", 200);
+    EXPECT_EQ (renders, 6);
+    draw ("a");
+    draw ("b");
+    EXPECT_EQ (renders, 6);
+
+    // A smaller budget drops the least recently used at once.
+    cache.setByteBudget (picture);
+    EXPECT_EQ (cache.size(), 1);
+    draw ("b");
+    EXPECT_EQ (renders, 6);
+
+    EXPECT_LE (cache.getPeakBytes(), 2 * picture);
+    EXPECT_EQ (cache.getPicturesMade(), 6);
 }
 
 namespace
@@ -250,4 +268,71 @@ TEST (PaintCache, AScratchImageLiesInKeptMemoryUntilTheScratchIsForgotten)
 
     cache.forgetScratch();
     EXPECT_EQ (cache.getBytes(), (size_t) 0);
+}
+
+// At another scale than one, JUCE draws a glow's blurred silhouette through
+// the scale, rounding each row's positions as it steps along it; a kept glow
+// lays the same silhouette on the display's pixels in one go. The two differ
+// by a step or two in a few pixels: no channel by more than two steps, and
+// no more than 4 % of the pixels at all (measured: under 3 %).
+TEST (PaintCache, AtEveryDisplayScaleAKeptGlowOrShadowIsJucesWithinTwoSteps)
+{
+    juce::Path roundedBox, text;
+    roundedBox.addRoundedRectangle (20.3f, 14.6f, 71.0f, 47.5f, 10.0f);
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (ui::fontOfHeight (40.0f, true), "F#m9", 14.4f, 60.7f);
+    glyphs.createPath (text);
+    const juce::DropShadow shadow (juce::Colour (0xd97c3aed), 12, { 0, 2 });
+    const juce::Rectangle<int> shadowArea (4, 2, 100, 60);
+
+    const auto jucesShadow = [&] (juce::Graphics& g)
+    {
+        juce::Image layer (juce::Image::ARGB, shadowArea.getWidth(), shadowArea.getHeight(), true);
+        {
+            juce::Graphics lg (layer);
+            lg.setColour (juce::Colours::white);
+            lg.fillPath (roundedBox, juce::AffineTransform::translation ((float) -shadowArea.getX(), (float) -shadowArea.getY()));
+        }
+        g.setOrigin (shadowArea.getPosition());
+        shadow.drawForImage (g, layer);
+    };
+
+    for (const auto scale : { 1.25f, 1.5f, 1.75f, 2.0f })
+    {
+        for (const auto& [clipName, clip] : clips())
+        {
+            SCOPED_TRACE (juce::String (scale) + ", " + clipName);
+            PaintCache cache;
+
+            // A component at a whole position in a window on the display,
+            // the clip in the display's pixels.
+            const auto atScale = [&] (const std::function<void (juce::Graphics&)>& draw)
+            {
+                return renderClipped (juce::Image::RGB, clip, [&] (juce::Graphics& g)
+                {
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    g.setOrigin ({ 3, 5 });
+                    draw (g);
+                });
+            };
+
+            const auto close = [&] (const char* what, const std::function<void (juce::Graphics&)>& kept,
+                                    const std::function<void (juce::Graphics&)>& juces)
+            {
+                const auto ours = atScale (kept), reference = atScale (juces);
+                EXPECT_LE (largestDifference (ours, reference), 2) << what;
+                EXPECT_LE (testing_views::pixelsOffBy (ours, reference, 0), ours.getWidth() * ours.getHeight() / 25) << what;
+            };
+
+            for (const auto& [name, path] : { std::pair<const char*, juce::Path> { "rounded box", roundedBox }, { "line of text", text } })
+                for (const auto radius : { 5, 15 })
+                    close (name, [&] (juce::Graphics& g) { cache.drawGlow (g, path, juce::Colour (0x997c3aed), radius); },
+                           [&] (juce::Graphics& g) { ui::drawGlow (g, path, juce::Colour (0x997c3aed), radius); });
+
+            close ("a shadow", [&] (juce::Graphics& g)
+                   {
+                       cache.drawShadow (g, "shapes", shadowArea, shadow, [&] (juce::Graphics& sg) { sg.fillPath (roundedBox); });
+                   }, jucesShadow);
+        }
+    }
 }

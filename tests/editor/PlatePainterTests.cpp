@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace testing_editor;
 using testing_views::isCyan;
 using testing_views::isViolet;
@@ -741,4 +743,56 @@ TEST (PlatePainter, TheControlsPicturesAreCountedInTheirBudgetAndShrinkWithTheWi
     // Without kept pictures nothing is kept.
     e.keepPictures (false);
     EXPECT_EQ (e.controlPictures.getBytes(), (size_t) 0);
+}
+
+TEST (PlatePainter, InALongSessionOfResizesTheKeptPicturesStayWithinTheirBudgetsAndStayKept)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    auto& p = rig.processor();
+    p.setOutput ("synth");
+    rig.play();
+    clickCentre (e.rollButton);
+    rig.tick (2);
+    testing_views::setSoundingNotes (p, { 36, 48, 52, 55, 59 });
+    rig.tick();
+
+    const auto caches = { &e.plateCache, &e.paintCache, &e.controlPictures };
+    const auto picturesMade = [&]
+    {
+        auto made = 0;
+
+        for (auto* cache : caches)
+            made += cache->getPicturesMade();
+
+        return made;
+    };
+
+    std::map<PaintCache*, size_t> largestBudget;
+    juce::Random random (11);
+
+    // Random sizes on displays at 100 % to 200 %, and last the largest size at 200 %.
+    for (int step = 0; step <= 16; ++step)
+    {
+        const auto last = step == 16;
+        const auto scale = last ? 2.0f : 1.0f + 0.25f * (float) random.nextInt (5);
+        e.setSize (last ? 4096 : 1000 + random.nextInt (1001), last ? 2400 : 520 + random.nextInt (681));
+        SCOPED_TRACE (e.getBounds().toString() + " at " + juce::String (scale));
+
+        paintWindowAt (e, scale);
+
+        for (auto* cache : caches)
+        {
+            EXPECT_LE (cache->getBytes(), cache->getByteBudget());
+            largestBudget[cache] = juce::jmax (largestBudget[cache], cache->getByteBudget());
+        }
+
+        // Every picture the paint made is still kept for the next.
+        const auto made = picturesMade();
+        paintWindowAt (e, scale);
+        EXPECT_EQ (picturesMade(), made);
+    }
+
+    for (auto* cache : caches)
+        EXPECT_LE (cache->getPeakBytes(), largestBudget[cache]);
 }
