@@ -3,11 +3,12 @@
 #
 #   tools/check-fuzz.sh [build-dir] [seconds]
 #
-# Configures build-dir (default build-fuzz) with clang 14, the whole tree under
-# libFuzzer's instrumentation, AddressSanitizer and UndefinedBehaviorSanitizer,
-# builds only the fuzz target, and runs it (default 60 s) on a corpus seeded with
-# the stored state blocks of tests/engine/data/state and the inputs of earlier
-# findings (tests/engine/data/state/fuzz). Prints its figures as
+# Builds only the fuzz target in build-dir (default build-fuzz), whose whole
+# tree is under libFuzzer's instrumentation, AddressSanitizer and
+# UndefinedBehaviorSanitizer (tools/build-sanitized.sh), and runs it (default
+# 60 s) on a corpus seeded with the stored state blocks of
+# tests/engine/data/state and the inputs of earlier findings
+# (tests/engine/data/state/fuzz). Prints its figures as
 # "name: value unit" lines; exits non-zero when the fuzzer finds a fault, whose
 # input is then left in build-dir/fuzz-artifacts.
 set -euo pipefail
@@ -16,24 +17,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-fuzz}")
 seconds=${2:-60}
 
-instrument="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
-sanitizers="-fsanitize=address,undefined"
-
-launcher=()
-if command -v ccache > /dev/null; then
-    export CCACHE_BASEDIR=$root CCACHE_SLOPPINESS=time_macros
-    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-
-mkdir -p "$build"
-cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DCMAKE_C_FLAGS="$instrument" -DCMAKE_CXX_FLAGS="$instrument" \
-    -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
-    -DHARMONAUT_BUILD_FUZZ=ON -DHARMONAUT_BUILD_BENCHMARKS=OFF > "$build/configure.log" \
-    || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" --target saved_state_fuzz -j "${JOBS:-4}"
+"$root/tools/build-sanitized.sh" "$build" saved_state_fuzz
 
 corpus=$build/fuzz-corpus/saved-state
 artifacts=$build/fuzz-artifacts

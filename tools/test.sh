@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds everything and runs every test: the Linux build (build/) with
-# the ThreadSanitizer and fuzzing runs, then the 64-bit Windows build
+# the ThreadSanitizer, fuzzing and AddressSanitizer runs, then the 64-bit Windows build
 # (build-windows/) with its tests and runs of the synthesizer benchmark and the
 # window's benchmark at the largest size under Wine. HARMONAUT_SKIP_WINDOWS=1
 # leaves Windows out for a quick local run.
@@ -29,6 +29,9 @@ tools/check-tsan.sh || status=1
 
 # The saved-state reader under libFuzzer with AddressSanitizer and UBSan, for about a minute.
 tools/check-fuzz.sh build-fuzz 60 || status=1
+
+# The kit's and the window's tests under AddressSanitizer and UBSan, built beside the fuzzer.
+tools/check-asan.sh build-fuzz || status=1
 
 if $windows; then
     tools/build-windows.sh

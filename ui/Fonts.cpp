@@ -2,6 +2,9 @@
 
 #include <BinaryData.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace ui
 {
     namespace
@@ -124,16 +127,35 @@ namespace ui
             }
 
             // JUCE's renderer keeps a glyph's table of edges in its glyph cache
-            // and copies it every time it draws the glyph: kept as small as
-            // its rows allow, a large glyph costs a small copy, not a block
-            // sized for a path with many more edges to a row.
+            // and copies it every time it draws the glyph: kept only as wide as
+            // the glyph's fullest row needs, a large glyph costs a small copy, not
+            // a block sized for a path with many more edges to a row. Each row
+            // keeps room for three edges more, though: where a clip cuts into a
+            // row, JUCE's clipping reads one entry past the row's edges (past the
+            // last row, into the scratch row it copies them to) and adds two, and
+            // with no room for them it widens the whole table to 256 edges a row.
             juce::EdgeTable* getEdgeTableForGlyph (int glyphNumber, const juce::AffineTransform& transform, float fontHeight) override
             {
-                auto* table = juce::Typeface::getEdgeTableForGlyph (glyphNumber, transform, fontHeight);
+                juce::Path path;
 
-                if (table != nullptr)
-                    table->optimiseTable();
+                if (! getOutlineForGlyph (glyphNumber, path) || path.isEmpty())
+                    return nullptr;
 
+                applyVerticalHintingTransform (fontHeight, path);
+                const auto bounds = path.getBoundsTransformed (transform).getSmallestIntegerContainer().expanded (1, 0);
+                const juce::EdgeTable glyph (bounds, path, transform);
+
+                // A table of copies of the glyph's box is two edges wider for each
+                // copy (they merge into one run a row); clipped to JUCE's own table
+                // of the glyph, it takes that table's edges and levels unchanged.
+                const auto width = mostEdgesInARow (path, transform, bounds) + 3;
+                juce::RectangleList<float> boxes;
+
+                for (int edges = 0; edges < width; edges += 2)
+                    boxes.addWithoutMerging (bounds.toFloat());
+
+                auto* table = new juce::EdgeTable (boxes);
+                table->clipToEdgeTable (glyph);
                 return table;
             }
 
@@ -174,6 +196,42 @@ namespace ui
                 }
 
                 xOffsets.add (x);
+            }
+
+            // At most the edges JUCE's table of the path has in a row: it adds
+            // one for each step down a flattened line within a row, and a line
+            // steps 256 / (1 + |dx/dy|) 256ths of a row at a time (at most to
+            // the row's end), so a shallow line adds several to each row.
+            static int mostEdgesInARow (const juce::Path& path, const juce::AffineTransform& transform, juce::Rectangle<int> bounds)
+            {
+                constexpr int steps = 256;
+                std::vector<int> edges ((size_t) bounds.getHeight());
+                const auto top = bounds.getY() * steps;
+
+                for (juce::PathFlatteningIterator line (path, transform); line.next();)
+                {
+                    auto y1 = juce::roundToInt (line.y1 * (float) steps) - top;
+                    auto y2 = juce::roundToInt (line.y2 * (float) steps) - top;
+
+                    if (y1 == y2)
+                        continue;
+
+                    const auto slope = std::abs ((line.x2 - line.x1) / (line.y2 - line.y1));
+                    const auto step = slope < (float) (steps - 1) ? steps / (1 + (int) slope) : 1;
+
+                    if (y1 > y2)
+                        std::swap (y1, y2);
+
+                    for (auto y = juce::jmax (0, y1); y < juce::jmin (y2, bounds.getHeight() * steps);)
+                    {
+                        const auto row = y / steps;
+                        const auto end = juce::jmin (y2, (row + 1) * steps);
+                        edges[(size_t) row] += (end - y + step - 1) / step;
+                        y = end;
+                    }
+                }
+
+                return edges.empty() ? 0 : *std::max_element (edges.begin(), edges.end());
             }
 
             // In font-height units: about the stem difference between the

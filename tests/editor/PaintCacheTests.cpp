@@ -201,8 +201,10 @@ TEST (PaintCache, WhatItDrawsStraightIntoThePixelsIsWhatJuceDraws)
 
     for (const auto format : { juce::Image::ARGB, juce::Image::RGB })
     {
-        for (const auto& [clipName, clip] : clips())
+        for (const auto& [clipName, clipRectangles] : clips())
         {
+            // A reference of its own, not the binding: clang 14 cannot capture a binding in a lambda.
+            const auto& clip = clipRectangles;
             SCOPED_TRACE (juce::String (format == juce::Image::ARGB ? "ARGB target, " : "RGB target, ") + clipName);
             const auto same = [&] (const char* what, const std::function<void (juce::Graphics&)>& ours,
                                    const std::function<void (juce::Graphics&)>& juces)
@@ -212,9 +214,11 @@ TEST (PaintCache, WhatItDrawsStraightIntoThePixelsIsWhatJuceDraws)
 
             PaintCache cache;
 
-            for (const auto& [pathName, path] : { std::pair<const char*, juce::Path> { "rounded box", roundedBox },
-                                                  { "small ellipse", ellipse }, { "line of text", text } })
+            for (const auto& [pathName, outline] : { std::pair<const char*, juce::Path> { "rounded box", roundedBox },
+                                                     { "small ellipse", ellipse }, { "line of text", text } })
             {
+                const auto& path = outline;
+
                 for (const auto radius : { 5, 15 })
                 {
                     for (const auto colour : { juce::Colour (0x997c3aed), juce::Colour (0xff06b6d4) })
