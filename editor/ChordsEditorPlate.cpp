@@ -93,8 +93,13 @@ void ChordsEditor::keepPictures (bool keep)
         else if (control == &monitorStrip)
             roundedCorner = (int) MonitorStrip::cornerRadius;
 
+        // The views draw no light through layers; the kit's key caps, switches
+        // and knobs may, and are quick to draw again band by band.
+        const auto isView = roundedCorner.has_value() || control == &historyTicker;
+        const auto redraw = isView ? PictureOverPlate::Redraw::atOnce : PictureOverPlate::Redraw::inBands;
+
         control->setCachedComponentImage (keep ? new PictureOverPlate (*control, [this] (juce::Graphics& g) { paintPlate (g); },
-                                                                       controlPictures, roundedCorner)
+                                                                       controlPictures, roundedCorner, redraw)
                                                : nullptr);
         control->setOpaque (keep);
     }

@@ -13,7 +13,7 @@ namespace
     // Where the plate is drawn under the tiles a paint shows, for every control in turn.
     const juce::String plateScratchKey ("plate under the controls");
 
-    // A band of the control drawn at once: a 64 KB image of ARGB pixels.
+    // A band of a control drawn in bands: a 64 KB image of ARGB pixels.
     constexpr int maxPixelsPerBand = 128 * 128;
 
     // The fingerprint of no pixels at all.
@@ -111,8 +111,8 @@ namespace
     }
 }
 
-PictureOverPlate::PictureOverPlate (juce::Component& c, PaintPlate p, PaintCache& cache, std::optional<int> corner)
-    : control (c), paintPlate (std::move (p)), pictures (cache), roundedCorner (corner),
+PictureOverPlate::PictureOverPlate (juce::Component& c, PaintPlate p, PaintCache& cache, std::optional<int> corner, Redraw r)
+    : control (c), paintPlate (std::move (p)), pictures (cache), roundedCorner (corner), redrawing (r),
       key ("control picture " + juce::String::toHexString ((juce::pointer_sized_int) this))
 {
 }
@@ -284,11 +284,10 @@ void PictureOverPlate::bringUpToDate (juce::Graphics& g, juce::Image& picture, j
     const auto redrawn = joinTiles (redraw);
 
     // Tiles the body covers whole keep the control's last picture under its
-    // new one: it paints them opaque. It paints a band of rows at a time, no
-    // more pixels than a 64 KB image holds: a key cap lights up through a
-    // layer of JUCE's as large as the clip's bounds, taken from the heap.
+    // new one: it paints them opaque.
     const auto bounds = redrawn.getBounds();
-    const auto rowsPerBand = juce::jmax (1, maxPixelsPerBand / bounds.getWidth());
+    const auto rowsPerBand = redrawing == Redraw::inBands ? juce::jmax (1, maxPixelsPerBand / bounds.getWidth())
+                                                       : bounds.getHeight();
 
     for (int y = bounds.getY(); y < bounds.getBottom(); y += rowsPerBand)
     {

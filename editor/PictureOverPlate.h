@@ -29,11 +29,22 @@ public:
     /** Draws the plate in its own coordinates. */
     using PaintPlate = std::function<void (juce::Graphics&)>;
 
+    /** How the control is drawn anew where its picture is out of date. */
+    enum class Redraw
+    {
+        atOnce,
+        /** A band of rows at a time, no more pixels than a 64 KB image
+            holds, for a control that lights up through JUCE's transparency
+            layers (a key cap, a switch): JUCE takes a layer as large as the
+            clip's bounds from the heap. */
+        inBands
+    };
+
     /** roundedCorner: for a control that is opaque but for its corners,
         rounded with this radius, the plate is neither drawn nor compared
         where the control covers it. */
     PictureOverPlate (juce::Component& control, PaintPlate paintPlate, PaintCache& pictures,
-                      std::optional<int> roundedCorner = {});
+                      std::optional<int> roundedCorner = {}, Redraw redraw = Redraw::atOnce);
     ~PictureOverPlate() override;
 
     void paint (juce::Graphics& g) override;
@@ -53,6 +64,7 @@ private:
     PaintPlate paintPlate;
     PaintCache& pictures;
     std::optional<int> roundedCorner;
+    const Redraw redrawing;
     const juce::String key;             // the picture's name in the cache
 
     // The kept picture: where the control's coordinates land in it, and for
