@@ -303,9 +303,10 @@ TEST (PaintCache, AtEveryDisplayScaleAKeptGlowOrShadowIsJucesWithinTwoSteps)
 
     for (const auto scale : { 1.25f, 1.5f, 1.75f, 2.0f })
     {
-        for (const auto& [clipName, clip] : clips())
+        for (const auto& named : clips())
         {
-            SCOPED_TRACE (juce::String (scale) + ", " + clipName);
+            const auto& clip = named.second;
+            SCOPED_TRACE (juce::String (scale) + ", " + named.first);
             PaintCache cache;
 
             // A component at a whole position in a window on the display,
@@ -328,10 +329,11 @@ TEST (PaintCache, AtEveryDisplayScaleAKeptGlowOrShadowIsJucesWithinTwoSteps)
                 EXPECT_LE (testing_views::pixelsOffBy (ours, reference, 0), ours.getWidth() * ours.getHeight() / 25) << what;
             };
 
-            for (const auto& [name, path] : { std::pair<const char*, juce::Path> { "rounded box", roundedBox }, { "line of text", text } })
+            for (const auto* path : { &roundedBox, &text })
                 for (const auto radius : { 5, 15 })
-                    close (name, [&] (juce::Graphics& g) { cache.drawGlow (g, path, juce::Colour (0x997c3aed), radius); },
-                           [&] (juce::Graphics& g) { ui::drawGlow (g, path, juce::Colour (0x997c3aed), radius); });
+                    close (path == &text ? "line of text" : "rounded box",
+                           [&] (juce::Graphics& g) { cache.drawGlow (g, *path, juce::Colour (0x997c3aed), radius); },
+                           [&] (juce::Graphics& g) { ui::drawGlow (g, *path, juce::Colour (0x997c3aed), radius); });
 
             close ("a shadow", [&] (juce::Graphics& g)
                    {
