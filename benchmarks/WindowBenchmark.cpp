@@ -13,9 +13,8 @@
 // display at 150 % ("_1000x726_at_150": the clip in the display's pixels, the
 // window scaled into them, as JUCE's window paints there).
 // Beside each time, "_page_faults" per paint or tick where the system counts
-// them (Windows and Linux; Wine does not). With --only-largest, only the
-// window's own figures at the largest size and at 150 % (a short run, as
-// under Wine). With --scales, the window's own figures at 125, 150 and 200 %
+// them (Windows and Linux; Wine does not). With --short, only the window's
+// own figures at the largest size and at 150 % (a short run, as under Wine). With --scales, the window's own figures at 125, 150 and 200 %
 // and at 100 % for a window of as many pixels, for comparing the two.
 
 #include "Timing.h"
@@ -299,7 +298,7 @@ int main (int argc, char** argv)
 
         reportWindow (playing, shown);
     }
-    else if (option == "--only-largest")
+    else if (option == "--short")
     {
         reportWindow (playing, { { 4096, 2400, 1.0f, false }, { 1000, 726, 1.5f, false } });
     }

@@ -2,7 +2,7 @@
 # Sets up, builds everything and runs every test: the Linux build (build/) with
 # the ThreadSanitizer, fuzzing and AddressSanitizer runs, then the 64-bit Windows build
 # (build-windows/) with its tests and runs of the synthesizer benchmark and the
-# window's benchmark at the largest size under Wine. HARMONAUT_SKIP_WINDOWS=1
+# window's benchmark at the largest size and at 150 % under Wine. HARMONAUT_SKIP_WINDOWS=1
 # leaves Windows out for a quick local run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,10 +37,10 @@ if $windows; then
     tools/build-windows.sh
 
     # Smoke runs of the synthesizer benchmark on the Windows kernels and of the
-    # window's paints at the largest size on the Windows heap, printing their figures.
+    # window's paints at the largest size and at 150 % on the Windows heap, printing their figures.
     wine_run=(tests/support/wine-run.sh "$PWD/build-windows/wine-benchmark" /usr/lib/wine/wine64)
     "${wine_run[@]}" "$PWD/build-windows/benchmarks/synth_benchmark.exe" || status=1
-    "${wine_run[@]}" "$PWD/build-windows/benchmarks/window_benchmark.exe" --only-largest || status=1
+    "${wine_run[@]}" "$PWD/build-windows/benchmarks/window_benchmark.exe" --short || status=1
     "${wine_run[@]}" --end
 
     (cd build-windows && "${wrap[@]}" ctest --output-on-failure -j "$(nproc)") || status=1
