@@ -307,11 +307,13 @@ public:
     static constexpr int buttonGlowReach = 18;
 
     /** The caches' budgets, in bytes per pixel of the window on the display:
-        room for all that a paint keeps at any size and display scale (the
-        plate's face takes 3, the controls' pictures 2 to 3, the views' up to
-        6 where the cards lie at eight offsets within a pixel), and for what a
-        resize leaves behind until the next pictures push it out. */
-    static constexpr size_t plateBytesPerPixel = 6, viewBytesPerPixel = 8, controlBytesPerPixel = 4;
+        room for all that a paint keeps at any size and display scale (with
+        pictures of 4 bytes a pixel where the window's pixels are so laid out,
+        as on Windows, the plate takes up to 5, the controls' pictures up to
+        4, the views' up to 7 where the cards lie at eight offsets within a
+        pixel), and for what a resize leaves behind until the next pictures
+        push it out. */
+    static constexpr size_t plateBytesPerPixel = 7, viewBytesPerPixel = 9, controlBytesPerPixel = 6;
 
     /** Sets each cache's budget for the window's pixels on g's display. */
     void fitCacheBudgets (juce::Graphics& g);

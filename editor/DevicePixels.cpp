@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace devicePixels
 {
@@ -69,9 +70,11 @@ namespace devicePixels
         /** A pixel type with the bytes between neighbouring pixels of an image
             laid out that way: JUCE's window on Windows keeps RGB pixels 4
             bytes apart on every display of more than 24 bits per pixel. */
-        template <typename Pixel, int stride>
+        template <typename PixelType, int stride>
         struct Layout
         {
+            using Pixel = PixelType;
+
             static Pixel& at (juce::uint8* row, int x)              { return *reinterpret_cast<Pixel*> (row + x * stride); }
             static const Pixel& at (const juce::uint8* row, int x)  { return *reinterpret_cast<const Pixel*> (row + x * stride); }
         };
@@ -114,7 +117,12 @@ namespace devicePixels
                 const auto* from = source.getPixelPointer (area.getX() - sourceOffset.x, y - sourceOffset.y);
 
                 for (int x = 0; x < area.getWidth(); ++x)
-                    Target::at (to, x).blend (Source::at (from, x));
+                {
+                    if constexpr (std::is_same_v<typename Source::Pixel, juce::PixelRGB>)
+                        Target::at (to, x).set (Source::at (from, x));
+                    else
+                        Target::at (to, x).blend (Source::at (from, x));
+                }
             }
         }
 
@@ -330,6 +338,19 @@ namespace devicePixels
         const auto pixels = cover (area);
         const auto evenBelow = [] (int value) { return value - (value & 1); };
         return pixels.withLeft (evenBelow (pixels.getX())).withTop (evenBelow (pixels.getY()));
+    }
+
+    int opaquePixelStride (juce::Graphics& g)
+    {
+        if (const auto direct = getDirectTarget (g); direct.has_value() && direct->image.getFormat() == juce::Image::RGB)
+        {
+            const juce::Image::BitmapData target (direct->image, juce::Image::BitmapData::readOnly);
+
+            if (isWrittenByHand (target))
+                return target.pixelStride;
+        }
+
+        return 3;
     }
 
     void drawAt (juce::Graphics& g, const juce::AffineTransform& transform, const juce::Image& image, juce::Point<int> topLeft)

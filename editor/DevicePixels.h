@@ -27,6 +27,12 @@ namespace devicePixels
         place them a pixel off. */
     juce::Rectangle<int> pictureArea (juce::Rectangle<float> areaOnDevice);
 
+    /** The bytes between neighbouring pixels of an opaque picture that is
+        copied onto g's pixels whole rows at a time: those of the RGB image g
+        draws into pixel for pixel (4 in JUCE's window on Windows on a usual
+        display), else 3. */
+    int opaquePixelStride (juce::Graphics& g);
+
     /** Draws image with its top-left corner on device pixel topLeft, one image
         pixel to one device pixel, whole (at full opacity) within g's clip.
         transform is g's, as getTransform gives it. */

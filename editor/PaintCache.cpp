@@ -22,19 +22,19 @@ namespace
     }
 
     // Rows padded to four bytes, as JUCE's own images are.
-    int lineStrideOf (juce::Image::PixelFormat format, int width)
+    int lineStrideOf (int pixelStride, int width)
     {
-        return (pixelStrideOf (format) * juce::jmax (1, width) + 3) & ~3;
+        return (pixelStride * juce::jmax (1, width) + 3) & ~3;
     }
 
-    /** An image's pixels in memory that another image holds: a kept
-        single-channel strip of bytes, laid out anew for each use. */
-    class BorrowedPixels : public juce::ImagePixelData
+    /** An image's pixels, pixelStride bytes apart, in memory that another
+        image holds: a single-channel strip of bytes. */
+    class PixelsInMemory : public juce::ImagePixelData
     {
     public:
-        BorrowedPixels (juce::Image memory, juce::Image::PixelFormat format, int w, int h)
+        PixelsInMemory (juce::Image memory, juce::Image::PixelFormat format, int w, int h, int stride)
             : juce::ImagePixelData (format, w, h), owner (std::move (memory)),
-              pixelStride (pixelStrideOf (format)), lineStride (lineStrideOf (format, w))
+              pixelStride (stride), lineStride (lineStrideOf (stride, w))
         {
             const juce::Image::BitmapData bytes (owner, juce::Image::BitmapData::readWrite);
             base = bytes.data;
@@ -62,10 +62,12 @@ namespace
         juce::ImagePixelData::Ptr clone() override
         {
             juce::Image copy (pixelFormat, width, height, false, juce::SoftwareImageType());
+            const juce::Image::BitmapData from (juce::Image (*this), juce::Image::BitmapData::readOnly);
             const juce::Image::BitmapData to (copy, juce::Image::BitmapData::writeOnly);
 
             for (int y = 0; y < height; ++y)
-                std::memcpy (to.getLinePointer (y), base + (size_t) y * (size_t) lineStride, (size_t) (width * pixelStride));
+                for (int x = 0; x < width; ++x)
+                    to.setPixelColour (x, y, from.getPixelColour (x, y));
 
             return copy.getPixelData();
         }
@@ -77,6 +79,19 @@ namespace
         const int pixelStride, lineStride;
         juce::uint8* base = nullptr;
     };
+
+    /** A clear image of this format whose pixels lie pixelStride bytes apart:
+        a picture laid out as the pixels it is copied onto is copied whole
+        rows at a time. */
+    juce::Image makeImage (juce::Image::PixelFormat format, int width, int height, int pixelStride)
+    {
+        if (pixelStride == pixelStrideOf (format))
+            return { format, width, height, true, juce::SoftwareImageType() };
+
+        const juce::Image memory (juce::Image::SingleChannel, lineStrideOf (pixelStride, width) * juce::jmax (1, height), 1, true,
+                                  juce::SoftwareImageType());
+        return juce::Image (*new PixelsInMemory (memory, format, width, height, pixelStride));
+    }
 
     const juce::String silhouetteScratchKey ("blurred silhouette");
     const juce::String glowScratchKey ("blurred glow");
@@ -153,34 +168,44 @@ void PaintCache::setByteBudget (size_t budget)
     dropLeastRecentlyUsed (byteBudget);
 }
 
-juce::Image PaintCache::getImage (const juce::String& key, int width, int height, juce::Image::PixelFormat format, bool& made)
+juce::Image PaintCache::getImage (const juce::String& key, int width, int height, juce::Image::PixelFormat format,
+                                  int pixelStride, bool& made)
 {
     const auto found = entries.find (key);
     made = found == entries.end() || found->second.image.getWidth() != width || found->second.image.getHeight() != height
-           || found->second.image.getFormat() != format;
+           || found->second.image.getFormat() != format
+           || juce::Image::BitmapData (found->second.image, juce::Image::BitmapData::readOnly).pixelStride != pixelStride;
 
     if (made)
         forget (key);
 
-    return find (key, [&] { return juce::Image (format, width, height, true, juce::SoftwareImageType()); });
+    return find (key, [&] { return makeImage (format, width, height, pixelStride); });
 }
 
 juce::Image PaintCache::getScratch (const juce::String& key, int width, int height, juce::Image::PixelFormat format)
 {
-    const auto needed = (size_t) lineStrideOf (format, width) * (size_t) juce::jmax (1, height);
+    return getScratch (key, width, height, format, pixelStrideOf (format));
+}
+
+juce::Image PaintCache::getScratch (const juce::String& key, int width, int height, juce::Image::PixelFormat format,
+                                    int pixelStride)
+{
+    const auto needed = (size_t) lineStrideOf (pixelStride, width) * (size_t) juce::jmax (1, height);
     const auto found = entries.find (key);
 
     if (found == entries.end() || bytesOf (found->second.image) < needed)
     {
         // Grown by a quarter at least, so that a little more later finds room.
         const auto grown = found == entries.end() ? needed : juce::jmax (needed, bytesOf (found->second.image) * 5 / 4);
+        // Cleared: what no drawing writes (the fourth byte of a 4-byte RGB
+        // pixel) stays the same from use to use.
         forget (key);
-        keep (key, juce::Image (juce::Image::SingleChannel, (int) grown, 1, false, juce::SoftwareImageType()), true);
+        keep (key, juce::Image (juce::Image::SingleChannel, (int) grown, 1, true, juce::SoftwareImageType()), true);
     }
 
     auto& entry = entries[key];
     entry.lastUse = ++uses;
-    return juce::Image (*new BorrowedPixels (entry.image, format, width, height));
+    return juce::Image (*new PixelsInMemory (entry.image, format, width, height, pixelStride));
 }
 
 void PaintCache::forgetScratch()
@@ -247,10 +272,14 @@ void PaintCache::drawPicture (juce::Graphics& g, const juce::String& key, juce::
         return;
 
     // Made at the window's scale and offset within a pixel, so copying it onto
-    // the window draws what render would draw there.
-    const auto picture = find (key + " @" + devicePixels::remainderKey (*device, area.getPosition().toFloat()), [&]
+    // the window draws what render would draw there; an opaque one is laid
+    // out as the window's pixels, to be copied a row at a time.
+    const auto pixelStride = format == juce::Image::RGB ? devicePixels::opaquePixelStride (g) : pixelStrideOf (format);
+    const auto layoutKey = pixelStride != pixelStrideOf (format) ? juce::String (" padded") : juce::String();
+
+    const auto picture = find (key + " @" + devicePixels::remainderKey (*device, area.getPosition().toFloat()) + layoutKey, [&]
     {
-        juce::Image image (format, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType());
+        auto image = makeImage (format, pixels.getWidth(), pixels.getHeight(), pixelStride);
         juce::Graphics imageGraphics (image);
         imageGraphics.addTransform (device->translated ((float) -pixels.getX(), (float) -pixels.getY()));
         render (imageGraphics);

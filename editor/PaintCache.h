@@ -44,11 +44,13 @@ public:
     void drawShadow (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> area,
                      const juce::DropShadow& shadow, const Render& renderShapes);
 
-    /** An image of this size and format kept under key for a caller that
-        draws into it and knows itself when its content is out of date; counted
-        in the budget like the pictures. made tells whether it is new (cleared):
-        none was kept, or the kept one had another size or format. */
-    juce::Image getImage (const juce::String& key, int width, int height, juce::Image::PixelFormat format, bool& made);
+    /** An image of this size and format, its pixels pixelStride bytes apart,
+        kept under key for a caller that draws into it and knows itself when
+        its content is out of date; counted in the budget like the pictures.
+        made tells whether it is new (cleared): none was kept, or the kept one
+        had another size or layout. */
+    juce::Image getImage (const juce::String& key, int width, int height, juce::Image::PixelFormat format,
+                          int pixelStride, bool& made);
 
     /** An image of this size and format over memory kept under key, for a
         caller that fills it afresh and is done with it before asking again: no
@@ -57,6 +59,10 @@ public:
         largest image asked for, counted in the budget like the pictures,
         until forgetScratch. */
     juce::Image getScratch (const juce::String& key, int width, int height, juce::Image::PixelFormat format);
+
+    /** As getScratch, its pixels pixelStride bytes apart (RGB pixels 4 bytes
+        apart lie as the window's do on Windows). */
+    juce::Image getScratch (const juce::String& key, int width, int height, juce::Image::PixelFormat format, int pixelStride);
 
     /** Drops the memory of every scratch image, as when the window changes
         size and its scratch images with it. */

@@ -92,6 +92,7 @@ namespace
         return list;
     }
 
+    // Between two images laid out alike.
     void copyPixels (const juce::Image& from, juce::Point<int> fromPosition, juce::Image& to, juce::Rectangle<int> area)
     {
         const juce::Image::BitmapData source (from, juce::Image::BitmapData::readOnly);
@@ -151,7 +152,9 @@ void PictureOverPlate::paint (juce::Graphics& g)
     // The picture lies on the window's pixel grid: one of its pixels is one of the window's.
     const auto toPicture = device->translated ((float) -pixels.getX(), (float) -pixels.getY());
     bool made = false;
-    auto picture = pictures.getImage (key, pixels.getWidth(), pixels.getHeight(), juce::Image::RGB, made);
+    // Laid out as the window's pixels, so that it is copied onto them a row at a time.
+    auto picture = pictures.getImage (key, pixels.getWidth(), pixels.getHeight(), juce::Image::RGB,
+                                      devicePixels::opaquePixelStride (g), made);
 
     if (made || ! placement.has_value() || ! sameTransform (*placement, toPicture))
     {
@@ -237,7 +240,8 @@ void PictureOverPlate::bringUpToDate (juce::Graphics& g, juce::Image& picture, j
     {
         // Asked for at the whole picture's size, the kept memory is that of
         // the largest control's picture from the first paint on.
-        under = pictures.getScratch (plateScratchKey, picture.getWidth(), picture.getHeight(), juce::Image::RGB)
+        under = pictures.getScratch (plateScratchKey, picture.getWidth(), picture.getHeight(), juce::Image::RGB,
+                                     juce::Image::BitmapData (picture, juce::Image::BitmapData::readOnly).pixelStride)
                     .getClippedImage (area.withZeroOrigin());
         // Under the body, where the control covers the plate, a known
         // background (not the scratch image's leftovers) keeps a slip visible.
