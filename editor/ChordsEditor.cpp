@@ -198,7 +198,10 @@ void ChordsEditor::paint (juce::Graphics& g)
 {
     // Every paint of the window starts here, before its views paint.
     fitCacheBudgets (g);
-    g.fillAll (ui::palette::background);
+
+    // The plate's kept face covers the whole window, its rounded corners too.
+    if (plate.paintCache == nullptr)
+        g.fillAll (ui::palette::background);
 }
 
 void ChordsEditor::fitCacheBudgets (juce::Graphics& g)
