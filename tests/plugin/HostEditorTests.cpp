@@ -406,12 +406,26 @@ TEST (HostedEditor, KeysTypedAfterAClickReachTheHost)
         player->click (menuButton);
         const auto item = editor->getScreenPosition() + earModeItem;
         const auto shot = opener.folder.getChildFile ("screen.png");
-        ASSERT_TRUE (testing_support::waitUntil ([&]
+        const auto menuShown = [&]
         {
             const auto image = screenshot (shot);
             return image.isValid() && image.getPixelAt (item.x, item.y) != juce::Colours::black;
-        })) << "the menu did not open";
-        player->click (earModeItem);
+        };
+        ASSERT_TRUE (testing_support::waitUntil (menuShown)) << "the menu did not open";
+
+        // JUCE's menu takes no click in its first quarter of a second, which
+        // may still be running when it shows: the player clicks the item
+        // again while the menu is still there and has not taken one.
+        ASSERT_TRUE (testing_support::waitUntil ([&]
+        {
+            if (stateSays (*plugin, "earMode"))
+                return true;
+
+            if (menuShown())
+                player->click (earModeItem);
+
+            return false;
+        })) << "the menu took no click";
 
         // With no window manager the focus goes back to the screen, and keys
         // to the window under the pointer, which the player takes back.
