@@ -70,15 +70,10 @@ TEST (PaintCache, TheCachedStripLooksLikeTheStripDrawnAfresh)
     }
 }
 
-TEST (PaintCache, AKeptShadowIsTheShadowDrawnDirectly)
+namespace
 {
-    juce::Path shapes;
-    shapes.addEllipse (20.3f, 14.6f, 31.0f, 17.5f);
-    shapes.addRoundedRectangle (60.5f, 10.0f, 20.0f, 40.0f, 4.0f);
-    const juce::Rectangle<int> area (4, 2, 100, 60);
-    const juce::DropShadow shadow (juce::Colour (0xd97c3aed), 12, { 0, 2 });
-
-    const auto direct = testing_ui::render (110, 70, [&] (juce::Graphics& g)
+    /** The shadow of shapes in area drawn by JUCE's DropShadow itself. */
+    void drawJucesShadow (juce::Graphics& g, const juce::Path& shapes, juce::Rectangle<int> area, const juce::DropShadow& shadow)
     {
         juce::Image layer (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
         {
@@ -88,7 +83,19 @@ TEST (PaintCache, AKeptShadowIsTheShadowDrawnDirectly)
         }
         g.setOrigin (area.getPosition());
         shadow.drawForImage (g, layer);
-    }, juce::Colour (0xff303438));
+    }
+}
+
+TEST (PaintCache, AKeptShadowIsTheShadowDrawnDirectly)
+{
+    juce::Path shapes;
+    shapes.addEllipse (20.3f, 14.6f, 31.0f, 17.5f);
+    shapes.addRoundedRectangle (60.5f, 10.0f, 20.0f, 40.0f, 4.0f);
+    const juce::Rectangle<int> area (4, 2, 100, 60);
+    const juce::DropShadow shadow (juce::Colour (0xd97c3aed), 12, { 0, 2 });
+
+    const auto direct = testing_ui::render (110, 70, [&] (juce::Graphics& g) { drawJucesShadow (g, shapes, area, shadow); },
+                                            juce::Colour (0xff303438));
 
     PaintCache cache;
     const auto drawCached = [&] (juce::Graphics& g)
@@ -289,17 +296,6 @@ TEST (PaintCache, AtEveryDisplayScaleAKeptGlowOrShadowIsJucesWithinTwoSteps)
     const juce::DropShadow shadow (juce::Colour (0xd97c3aed), 12, { 0, 2 });
     const juce::Rectangle<int> shadowArea (4, 2, 100, 60);
 
-    const auto jucesShadow = [&] (juce::Graphics& g)
-    {
-        juce::Image layer (juce::Image::ARGB, shadowArea.getWidth(), shadowArea.getHeight(), true);
-        {
-            juce::Graphics lg (layer);
-            lg.setColour (juce::Colours::white);
-            lg.fillPath (roundedBox, juce::AffineTransform::translation ((float) -shadowArea.getX(), (float) -shadowArea.getY()));
-        }
-        g.setOrigin (shadowArea.getPosition());
-        shadow.drawForImage (g, layer);
-    };
 
     for (const auto scale : { 1.25f, 1.5f, 1.75f, 2.0f })
     {
@@ -338,7 +334,7 @@ TEST (PaintCache, AtEveryDisplayScaleAKeptGlowOrShadowIsJucesWithinTwoSteps)
             close ("a shadow", [&] (juce::Graphics& g)
                    {
                        cache.drawShadow (g, "shapes", shadowArea, shadow, [&] (juce::Graphics& sg) { sg.fillPath (roundedBox); });
-                   }, jucesShadow);
+                   }, [&] (juce::Graphics& g) { drawJucesShadow (g, roundedBox, shadowArea, shadow); });
         }
     }
 }
