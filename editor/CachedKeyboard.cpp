@@ -138,8 +138,8 @@ void drawKeyboardCached (juce::Graphics& g, PaintCache& cache, const KeyboardBac
             anyWhiteLit = true;
 
             // The key's columns of the window's pixels: at any scale from 100 %
-            // on, the gap between two keys is a whole pixel wide, so no pixel
-            // of these holds a neighbour.
+            // on, the gap between two keys is at least a pixel wide, so none of
+            // these holds a neighbour, at 125 % no more than at 100 %.
             {
                 const juce::Graphics::ScopedSaveState savedState (g);
                 const auto key = layout.getKeyBounds (note).transformedBy (*device);
