@@ -7,7 +7,6 @@
 #include "ui/Logo.h"
 #include "ui/Panels.h"
 
-
 namespace
 {
     // The plate's own text sits on one line of the top bar.
